@@ -1,0 +1,54 @@
+#pragma once
+#include "ofEvent.h"
+#include "ofEventArgs.h"
+
+// The toolkit's core events.
+class ofCoreEvents {
+public:
+    ofEvent<ofEventArgs> setup;
+    ofEvent<ofEventArgs> update;
+    ofEvent<ofEventArgs> draw;
+    ofEvent<ofEventArgs> exit;
+    ofEvent<ofKeyEventArgs> keyPressed;
+    ofEvent<ofKeyEventArgs> keyReleased;
+    ofEvent<ofMouseEventArgs> mouseMoved;
+    ofEvent<ofMouseEventArgs> mouseDragged;
+    ofEvent<ofMouseEventArgs> mousePressed;
+    ofEvent<ofMouseEventArgs> mouseReleased;
+    ofEvent<ofResizeEventArgs> windowResized;
+};
+
+ofCoreEvents& ofEvents();
+
+// Key codes: a typed character arrives as its character code; special keys as the window
+// system's code plus 256 (arrows: left 356, up 357, right 358, down 359).
+enum {
+    OF_KEY_ESC = 27,
+    OF_KEY_MODIFIER = 0x0100,
+    OF_KEY_LEFT = 100 + OF_KEY_MODIFIER,
+    OF_KEY_UP = 101 + OF_KEY_MODIFIER,
+    OF_KEY_RIGHT = 102 + OF_KEY_MODIFIER,
+    OF_KEY_DOWN = 103 + OF_KEY_MODIFIER,
+};
+
+// Held-key and pointer state, kept by the input dispatch below.
+bool ofGetKeyPressed(int key = -1);   // -1: any key
+int ofGetMouseX();
+int ofGetMouseY();
+int ofGetPreviousMouseX();
+int ofGetPreviousMouseY();
+bool ofGetMousePressed(int button = -1);
+
+// Input dispatch: the window's callbacks, and the tests, send input through these. Each one
+// updates the held state (every mouse event first moves the current position to the previous
+// one), calls the application object's own method, then notifies the matching core event.
+// The escape key then ends the process through ofExit(0) (the one the window installs).
+void ofNotifyKeyPressed(int key);
+void ofNotifyKeyReleased(int key);
+void ofNotifyMousePressed(int x, int y, int button);
+void ofNotifyMouseReleased(int x, int y, int button);
+void ofNotifyMouseDragged(int x, int y, int button);
+void ofNotifyMouseMoved(int x, int y);
+void ofNotifyWindowResized(int width, int height);
+// Tests: forget every held key and button and the pointer positions.
+void ofResetInputState();

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Eases float variables towards targets over wall-clock time (the kit clock, Poco's microsecond
+// timestamp unless a test drives it) with the exponential ease-out curve.
+class ofxTweener {
+public:
+    ofxTweener();
+    // Starts easing *value from its current value to target over seconds; a tween still running
+    // on the same variable is replaced.
+    void addTween(float& value, float target, float seconds);
+    // Writes every eased value; a tween whose time is up gets its exact target and is dropped.
+    void update();
+    void removeTween(float& value);
+    void removeAllTweens();
+    size_t getTweenCount() const;
+
+private:
+    struct Tween {
+        float* value;
+        float from;
+        float target;
+        int64_t startMicros;
+        int64_t durationMicros;
+    };
+    std::vector<Tween> tweens;
+};
+
+extern ofxTweener Tweener;

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+// The leading number of a string by standard stream extraction: "1e1" reads 10, ".5" 0.5,
+// "2x" 2, "3/1/2" 3; anything that does not begin with a number reads 0. Never throws.
+float ofToFloat(const std::string& s);
+int ofToInt(const std::string& s);
+
+// Asset names resolve against the data root. The empty root means the executable's own
+// directory (found through /proc/self/exe), which also becomes the working directory.
+void ofSetDataPathRoot(const std::string& root);
+std::string ofToDataPath(const std::string& path);
+std::string ofGetExecutableDirectory();
