@@ -9,12 +9,26 @@ public:
     // Opens a double-buffered RGBA window with alpha and depth and an empty title, makes its GL
     // context current and loads the GL entry points (GLEW). Without a display it prints a clear
     // message on stderr and ends the process with a non-zero status.
+    // Input callbacks go through the ofNotify* dispatch from here on; until runMainLoop() the
+    // window draws nothing by itself (a test steps the runner and draws when it chooses).
     void setupOpenGL(int w, int h, ofWindowMode mode);
     void toggleFullscreen();          // takes effect at the start of the next redraw
     void applyPendingFullscreen();    // the redraw's first step
+    int getX() const;
+    int getY() const;
     int getWidth() const;
     int getHeight() const;
     bool isFullscreen() const;
+
+    // The runner's side: the frame loop (returns when the window is closed), one round of the
+    // window system's pending events (tests), the buffer swap and the swap interval.
+    void runMainLoop();
+    void processEvents();
+    void swapBuffers();
+    void postRedisplay();
+    void setVerticalSync(bool sync);
+
+    static ofAppGlutWindow* getCurrent();
 
 private:
     int windowId;

@@ -38,6 +38,7 @@ public:
     void end();
 
     void setActiveDrawBuffer(int i);         // past the last buffer: a warning, no change
+    int getActiveDrawBuffer() const;
     void setDefaultTextureIndex(int i);
     int getDefaultTextureIndex() const;
     ofTexture& getTextureReference();        // the default colour buffer
@@ -55,12 +56,14 @@ public:
 private:
     static void resolveThunk(void* self);
     void resolve();
+    void release();
 
     Settings settings;
     unsigned int fbo;
     unsigned int fboMultisample;
     std::vector<unsigned int> colorTextures;
     std::vector<unsigned int> multisampleBuffers;
+    unsigned int depthBuffer = 0;            // depth (and stencil) of the buffer drawn into
     std::vector<ofTexture*> textures;
     int defaultTextureIndex;
     int activeDrawBuffer;

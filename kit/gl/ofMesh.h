@@ -17,6 +17,13 @@ enum ofPolyRenderMode { OF_MESH_POINTS, OF_MESH_WIREFRAME, OF_MESH_FILL };
 
 typedef unsigned int ofIndexType;
 
+// Kit-internal: the GL primitive for a mode, and for a mode drawn in a render mode.
+unsigned int ofGetGLPrimitiveMode(ofPrimitiveMode mode);
+unsigned int ofGetGLPrimitiveMode(ofPrimitiveMode mode, ofPolyRenderMode renderMode);
+// Kit-internal: how many indices make one primitive of the mode (2 for lines, 3 for
+// triangles, 1 for the strips, loops, fans and points); an index naming no vertex drops its group.
+int ofGetPrimitiveGroupSize(ofPrimitiveMode mode);
+
 // Vertices and indices with a primitive mode. Drawn as a list: a mesh with indices over its index
 // list, one without over its vertices in order.
 class ofMesh {
@@ -38,6 +45,7 @@ public:
     size_t getNumIndices() const;
     const std::vector<ofVec3f>& getVertices() const;
     const std::vector<ofIndexType>& getIndices() const;
+    // Writable lists: asking for one counts as a change, since the caller may edit it.
     std::vector<ofVec3f>& getVertices();
     std::vector<ofIndexType>& getIndices();
     ofVec3f getVertex(size_t i) const;

@@ -38,7 +38,12 @@ public:
     void draw() const;
     void draw(float x, float y) const;
 
+    // How many times any path has run the tessellator since start: lets tests and benchmarks see
+    // that translated copies keep their triangles.
+    static int getTessellationRuns();
+
 private:
+    ofPolyline& currentOutline();
     void tessellate() const;
     std::vector<ofPolyline> outlines;
     bool filled;

@@ -21,7 +21,13 @@ public:
     void begin();
     void end();
 
-    // Set on the program in use; a name the program lacks is ignored.
+    // Set on the program in use; a name the program lacks is ignored, and so is a call while the
+    // program is not in use. The const char* forms take literals without building a string.
+    void setUniform1f(const char* name, float v);
+    void setUniform2f(const char* name, float x, float y);
+    void setUniform3f(const char* name, float x, float y, float z);
+    void setUniform3fv(const char* name, const float* v, int count = 1);
+    void setUniformMatrix4f(const char* name, const ofMatrix4x4& m);
     void setUniform1f(const std::string& name, float v);
     void setUniform2f(const std::string& name, float x, float y);
     void setUniform3f(const std::string& name, float x, float y, float z);
@@ -30,7 +36,9 @@ public:
     unsigned int getProgram() const;
 
 private:
-    int getUniformLocation(const std::string& name) const;
+    int getUniformLocation(const char* name) const;
+    unsigned int compileStage(unsigned int type, const char* stageName, const std::string& file);
     unsigned int program;
     bool inUse;
+    int previousProgram;
 };

@@ -22,4 +22,6 @@ private:
     unsigned long uploadedRevision;
     bool uploaded;
     int uploadCount;
+    int drawCount;                 // indices (or vertices, without indices) in the buffers
+    bool drawIndexed;
 };

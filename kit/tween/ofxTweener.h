@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -8,9 +9,13 @@ class ofxTweener {
 public:
     ofxTweener();
     // Starts easing *value from its current value to target over seconds; a tween still running
-    // on the same variable is replaced.
+    // on the same variable is replaced (the new one starts from wherever the old one had got to).
+    // Nothing is written until the next update(). A duration of 0 or less ends at that update.
     void addTween(float& value, float target, float seconds);
     // Writes every eased value; a tween whose time is up gets its exact target and is dropped.
+    // Until then the value stays strictly short of the target (one float step short where the
+    // curve would round onto it), so "value == target" means the time is up. A tween from a
+    // value already equal to its target can only write that target.
     void update();
     void removeTween(float& value);
     void removeAllTweens();

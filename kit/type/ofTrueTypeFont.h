@@ -41,6 +41,7 @@ private:
     };
     std::vector<Glyph> glyphs;
     bool loaded;
+    bool contours;          // glyph outlines kept as paths (makeContours)
     int size;
     float lineHeight;
 };

@@ -17,7 +17,13 @@ public:
     const char* getBinaryBuffer() const;
     std::string getText() const;
 
-    // Line reading: getNextLine() until isLastLine(). An empty buffer is at its last line at once.
+    // Line reading. The reader visits every line exactly once with
+    //     while (!buffer.isLastLine()) { std::string line = buffer.getNextLine(); ... }
+    // isLastLine() is true once no line is left to read: at once for an empty buffer, and right
+    // after getNextLine() has returned the final line (so a break at the very end yields no empty
+    // line after it, while "a\n\n" yields "a" and ""). getNextLine() returns the line without its
+    // break and moves past the break; called with no line left it returns "" and stays put.
+    // set(), clear() and resetLineReader() start again at the first line.
     std::string getNextLine();
     bool isLastLine() const;
     void resetLineReader();

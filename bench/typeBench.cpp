@@ -1,0 +1,136 @@
+// The text interlude's frame: the longest text's glyph shapes built anew, then each drawn filled
+// and outlined. Run under xvfb-run for the drawing benchmarks; they need a GL context.
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ofGraphics.h"
+#include "ofTrueTypeFont.h"
+#include "support/AllocationCounter.h"
+#include "support/GlContext.h"
+
+namespace {
+
+const std::string longestText =
+    "They say you\ndon't fully\nappreciate\nsomeone until\nthey're gone.\n\nI guess I'll be\n"
+    "finding out\nsoon!";
+
+const ofTrueTypeFont& font() {
+    static ofTrueTypeFont f;
+    if (!f.isLoaded()) {
+        const std::string own = "hyperspace.ttf";
+        const bool here = std::ifstream(own).good();
+        f.loadFont(here ? own : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 36, true, true,
+                   true, 0.3f, 0);
+    }
+    return f;
+}
+
+const ofColor textColor(200, 230, 255, 200);
+
+void placeAndDraw(std::vector<ofPath>& shapes) {
+    for (ofPath& shape : shapes) {
+        shape.setFillColor(textColor);
+        shape.setStrokeColor(textColor);
+        shape.setStrokeWidth(1);
+        shape.translate(ofVec3f(10, 50, 0));
+        shape.draw();
+    }
+}
+
+bool startDrawing(benchmark::State& state) {
+    if (!GlContext::ensure()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return false;
+    }
+    GlContext::reset();
+    ofEnableBlendMode(OF_BLENDMODE_ADD);
+    return true;
+}
+
+}  // namespace
+
+static void BM_StringAsPoints(benchmark::State& state) {
+    const ofTrueTypeFont& f = font();
+    for (auto _ : state) {
+        std::vector<ofPath> shapes = f.getStringAsPoints(longestText);
+        benchmark::DoNotOptimize(shapes.data());
+    }
+}
+BENCHMARK(BM_StringAsPoints);
+
+static void BM_StringAsPointsIntoList(benchmark::State& state) {
+    const ofTrueTypeFont& f = font();
+    std::vector<ofPath> shapes;
+    f.getStringAsPoints(longestText, shapes);
+    const long before = AllocationCounter::count();
+    for (auto _ : state) {
+        f.getStringAsPoints(longestText, shapes);
+        benchmark::DoNotOptimize(shapes.data());
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(
+        (double)(AllocationCounter::count() - before) / (double)state.iterations());
+}
+BENCHMARK(BM_StringAsPointsIntoList);
+
+// What each copy would cost if it went back through the tessellator instead of being translated.
+static void BM_TessellateEveryCopy(benchmark::State& state) {
+    const std::vector<ofPath> placed = font().getStringAsPoints(longestText);
+    for (auto _ : state) {
+        for (const ofPath& shape : placed) {
+            ofPath copy;
+            for (const ofPolyline& outline : shape.getOutline()) {
+                copy.moveTo(outline[0].x + 10, outline[0].y + 50);
+                for (size_t i = 1; i < outline.size(); ++i) {
+                    copy.lineTo(outline[i].x + 10, outline[i].y + 50);
+                }
+                copy.close();
+            }
+            benchmark::DoNotOptimize(copy.getTessellation().data());
+        }
+    }
+}
+BENCHMARK(BM_TessellateEveryCopy)->Unit(benchmark::kMillisecond);
+
+// The interlude's whole text step, as it runs every frame: shapes rebuilt, placed, drawn, and the
+// GL work finished so that the rasteriser's time counts.
+static void BM_InterludeFrame(benchmark::State& state) {
+    if (!startDrawing(state)) {
+        return;
+    }
+    const ofTrueTypeFont& f = font();
+    for (auto _ : state) {
+        std::vector<ofPath> shapes = f.getStringAsPoints(longestText);
+        placeAndDraw(shapes);
+        glFinish();
+    }
+    ofDisableBlendMode();
+}
+// Frame-time target: median under 3 ms on the software rasteriser.
+BENCHMARK(BM_InterludeFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// Drawing alone, with the shapes already placed: must not touch the heap.
+static void BM_DrawPlacedText(benchmark::State& state) {
+    if (!startDrawing(state)) {
+        return;
+    }
+    std::vector<ofPath> shapes = font().getStringAsPoints(longestText);
+    placeAndDraw(shapes);
+    const long before = AllocationCounter::count();
+    for (auto _ : state) {
+        for (const ofPath& shape : shapes) {
+            shape.draw();
+        }
+        glFinish();
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(
+        (double)(AllocationCounter::count() - before) / (double)state.iterations());
+    ofDisableBlendMode();
+}
+BENCHMARK(BM_DrawPlacedText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,214 @@
+#include "ofAppGlutWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include "ofAppRunner.h"
+#include "ofEvents.h"
+#include "ofGraphics.h"
+#include "ofLog.h"
+
+namespace {
+ofAppGlutWindow* current = nullptr;
+// GLUT's motion callback does not say which button is held; the last one pressed is the one
+// a drag reports.
+int buttonInUse = 0;
+
+std::string programName() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0) return "fishing-game";
+    std::string path(buffer, static_cast<size_t>(n));
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// freeglut ends the process on its own terms when there is no display; find out first, so the
+// player gets a message that says what is wrong.
+void requireDisplay() {
+    const char* name = std::getenv("DISPLAY");
+    const std::string program = programName();
+    if (name == nullptr || name[0] == '\0') {
+        std::fprintf(stderr, "%s: cannot open a window: no display (DISPLAY is not set)\n",
+                     program.c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "%s: cannot open a window: cannot connect to the display \"%s\"\n",
+                     program.c_str(), name);
+        std::exit(EXIT_FAILURE);
+    }
+    XCloseDisplay(display);
+}
+
+bool hasGlxExtension(Display* display, const char* extension) {
+    const char* list = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (list == nullptr) return false;
+    const size_t length = std::strlen(extension);
+    for (const char* p = std::strstr(list, extension); p != nullptr;
+         p = std::strstr(p + length, extension)) {
+        const bool startsWord = p == list || p[-1] == ' ';
+        const bool endsWord = p[length] == ' ' || p[length] == '\0';
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+void onDisplayIdle() {
+    // Before the loop runs (tests stepping the runner by hand) an expose draws nothing; the
+    // frames come from the runner alone.
+}
+
+void onDisplay() { ofAppRedraw(); }
+void onIdle() { ofAppIdle(); }
+void onClose() { ofExit(0); }
+
+void onReshape(int w, int h) { ofNotifyWindowResized(w, h); }
+
+void onKeyboard(unsigned char key, int, int) { ofNotifyKeyPressed(key); }
+void onKeyboardUp(unsigned char key, int, int) { ofNotifyKeyReleased(key); }
+void onSpecial(int key, int, int) { ofNotifyKeyPressed(key + OF_KEY_MODIFIER); }
+void onSpecialUp(int key, int, int) { ofNotifyKeyReleased(key + OF_KEY_MODIFIER); }
+
+void onMouse(int button, int state, int x, int y) {
+    if (state == GLUT_DOWN) {
+        buttonInUse = button;
+        ofNotifyMousePressed(x, y, button);
+    } else {
+        ofNotifyMouseReleased(x, y, button);
+    }
+}
+
+void onMotion(int x, int y) { ofNotifyMouseDragged(x, y, buttonInUse); }
+void onPassiveMotion(int x, int y) { ofNotifyMouseMoved(x, y); }
+}
+
+ofAppGlutWindow::ofAppGlutWindow()
+    : windowId(0), windowedX(0), windowedY(0), windowedW(0), windowedH(0), fullscreen(false),
+      fullscreenPending(false) {}
+
+void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
+    requireDisplay();
+
+    // freeglut allows one initialisation per process; a test process may have made it already.
+    if (!glutGet(GLUT_INIT_STATE)) {
+        int argc = 1;
+        char name[] = "fishing-game";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+    }
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
+    glutInitWindowSize(w, h);
+    windowId = glutCreateWindow("");
+    // Closing the window comes back to us, so the exit path runs as it does for escape.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+
+    windowedW = w;
+    windowedH = h;
+    windowedX = glutGet(GLUT_WINDOW_X);
+    windowedY = glutGet(GLUT_WINDOW_Y);
+    fullscreen = false;
+    fullscreenPending = mode == OF_FULLSCREEN;
+    current = this;
+
+    glutDisplayFunc(onDisplayIdle);
+    glutReshapeFunc(onReshape);
+    glutKeyboardFunc(onKeyboard);
+    glutKeyboardUpFunc(onKeyboardUp);
+    glutSpecialFunc(onSpecial);
+    glutSpecialUpFunc(onSpecialUp);
+    glutMouseFunc(onMouse);
+    glutMotionFunc(onMotion);
+    glutPassiveMotionFunc(onPassiveMotion);
+    glutCloseFunc(onClose);
+
+    glewExperimental = GL_TRUE;
+    GLenum status = glewInit();
+    if (status != GLEW_OK) {
+        ofLogError("ofAppGlutWindow", std::string("cannot load the GL entry points: ") +
+                                          reinterpret_cast<const char*>(glewGetErrorString(status)));
+    }
+    // GLEW can leave an error behind while it probes; nobody should find it later.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    ofGraphicsInit(w, h);
+}
+
+void ofAppGlutWindow::runMainLoop() {
+    glutDisplayFunc(onDisplay);
+    glutIdleFunc(onIdle);
+    glutMainLoop();
+}
+
+void ofAppGlutWindow::processEvents() { glutMainLoopEvent(); }
+
+void ofAppGlutWindow::swapBuffers() { glutSwapBuffers(); }
+
+void ofAppGlutWindow::postRedisplay() { glutPostRedisplay(); }
+
+void ofAppGlutWindow::setVerticalSync(bool sync) {
+    Display* display = glXGetCurrentDisplay();
+    GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0) return;
+    const int interval = sync ? 1 : 0;
+    // The first of these the driver offers sets the swap interval; with none, swaps stay as the
+    // driver has them.
+    if (hasGlxExtension(display, "GLX_EXT_swap_control")) {
+        typedef void (*SwapIntervalEXT)(Display*, GLXDrawable, int);
+        auto fn = reinterpret_cast<SwapIntervalEXT>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
+        if (fn != nullptr) {
+            fn(display, drawable, interval);
+            return;
+        }
+    }
+    if (hasGlxExtension(display, "GLX_MESA_swap_control")) {
+        typedef int (*SwapIntervalMESA)(unsigned int);
+        auto fn = reinterpret_cast<SwapIntervalMESA>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA")));
+        if (fn != nullptr) fn(static_cast<unsigned int>(interval));
+    }
+}
+
+void ofAppGlutWindow::toggleFullscreen() { fullscreenPending = !fullscreenPending; }
+
+void ofAppGlutWindow::applyPendingFullscreen() {
+    if (!fullscreenPending || windowId == 0) return;
+    fullscreenPending = false;
+    if (!fullscreen) {
+        windowedX = glutGet(GLUT_WINDOW_X);
+        windowedY = glutGet(GLUT_WINDOW_Y);
+        glutFullScreen();
+        fullscreen = true;
+    } else {
+        glutLeaveFullScreen();
+        glutReshapeWindow(windowedW, windowedH);
+        glutPositionWindow(windowedX, windowedY);
+        fullscreen = false;
+    }
+}
+
+int ofAppGlutWindow::getX() const { return windowId == 0 ? 0 : glutGet(GLUT_WINDOW_X); }
+
+int ofAppGlutWindow::getY() const { return windowId == 0 ? 0 : glutGet(GLUT_WINDOW_Y); }
+
+int ofAppGlutWindow::getWidth() const {
+    return windowId == 0 ? 0 : glutGet(GLUT_WINDOW_WIDTH);
+}
+
+int ofAppGlutWindow::getHeight() const {
+    return windowId == 0 ? 0 : glutGet(GLUT_WINDOW_HEIGHT);
+}
+
+bool ofAppGlutWindow::isFullscreen() const { return fullscreen; }
+
+ofAppGlutWindow* ofAppGlutWindow::getCurrent() { return current; }

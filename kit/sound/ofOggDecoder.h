@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A whole sound as 16-bit samples, interleaved when there are two channels.
+struct ofDecodedSound {
+    int channels = 0;
+    int sampleRate = 0;
+    std::vector<int16_t> samples;
+};
+
+// Decodes an Ogg Vorbis file held in memory. Only a complete, undamaged stream of one or two
+// channels is accepted: a file cut short (no end-of-stream page, or a last page missing bytes)
+// or with damaged pages is refused rather than played in part, so a bad asset is noticed.
+// On failure `error` says why and `out` is left empty.
+class ofOggDecoder {
+public:
+    static bool decode(const unsigned char* data, size_t size, ofDecodedSound& out,
+                       std::string& error);
+    static bool decodeFile(const std::string& path, ofDecodedSound& out, std::string& error);
+
+private:
+    static bool endsWithCompleteLastPage(const unsigned char* data, size_t size);
+};

@@ -1,0 +1,280 @@
+#include "ofTrueTypeFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "ofLog.h"
+#include "ofUtils.h"
+
+static const int CHARACTER_CODES = 256;
+static const int FIRST_SMALL_SET_CODE = 33;
+static const int LAST_SMALL_SET_CODE = 127;
+static const float LINE_HEIGHT_PER_POINT = 1.43f;
+// Curves are cut into pieces about this long (pixels) before simplification thins them out:
+// fine enough that the flattening error stays far below the simplification tolerance.
+static const float CURVE_STEP = 1.0f;
+static const int MAX_CURVE_PIECES = 64;
+
+ofTrueTypeFont::ofTrueTypeFont() : loaded(false), contours(false), size(0), lineHeight(0) {}
+
+ofTrueTypeFont::~ofTrueTypeFont() = default;
+
+// One glyph's outline while FreeType walks it. Points are in pixels, y flipped to point down.
+namespace {
+struct OutlineWalk {
+    ofPath* path;
+    ofPolyline contour;
+    ofVec3f pen;
+    float simplifyAmt;
+};
+}
+
+static ofVec3f toPixels(const FT_Vector* v) {
+    return ofVec3f(v->x / 64.0f, -v->y / 64.0f, 0);
+}
+
+// FreeType repeats a contour's first point as its last; the ring closes by itself.
+static void finishContour(OutlineWalk& walk) {
+    ofPolyline& c = walk.contour;
+    if (c.size() > 1 && c[c.size() - 1] == c[0]) {
+        c.resize(c.size() - 1);
+    }
+    c.close();
+    if (walk.simplifyAmt > 0) {
+        c.simplify(walk.simplifyAmt);
+    }
+    if (c.size() >= 2) {
+        walk.path->moveTo(c[0].x, c[0].y);
+        for (size_t i = 1; i < c.size(); ++i) {
+            walk.path->lineTo(c[i].x, c[i].y);
+        }
+        walk.path->close();
+    }
+    c.clear();
+}
+
+static int curvePieces(float controlLength) {
+    int n = (int)std::ceil(controlLength / CURVE_STEP);
+    return std::clamp(n, 1, MAX_CURVE_PIECES);
+}
+
+static int onMoveTo(const FT_Vector* to, void* user) {
+    OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
+    if (walk.contour.size() > 0) {
+        finishContour(walk);
+    }
+    walk.pen = toPixels(to);
+    walk.contour.addVertex(walk.pen);
+    return 0;
+}
+
+static int onLineTo(const FT_Vector* to, void* user) {
+    OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
+    walk.pen = toPixels(to);
+    walk.contour.addVertex(walk.pen);
+    return 0;
+}
+
+static int onConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
+    const ofVec3f p0 = walk.pen;
+    const ofVec3f p1 = toPixels(control);
+    const ofVec3f p2 = toPixels(to);
+    const int n = curvePieces(p0.distance(p1) + p1.distance(p2));
+    for (int i = 1; i <= n; ++i) {
+        float t = (float)i / n;
+        float u = 1 - t;
+        walk.contour.addVertex(p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t));
+    }
+    walk.pen = p2;
+    return 0;
+}
+
+static int onCubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to,
+                     void* user) {
+    OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
+    const ofVec3f p0 = walk.pen;
+    const ofVec3f p1 = toPixels(control1);
+    const ofVec3f p2 = toPixels(control2);
+    const ofVec3f p3 = toPixels(to);
+    const int n = curvePieces(p0.distance(p1) + p1.distance(p2) + p2.distance(p3));
+    for (int i = 1; i <= n; ++i) {
+        float t = (float)i / n;
+        float u = 1 - t;
+        walk.contour.addVertex(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) +
+                               p3 * (t * t * t));
+    }
+    walk.pen = p3;
+    return 0;
+}
+
+static ofPath outlineToPath(FT_Outline* outline, float simplifyAmt) {
+    ofPath path;
+    OutlineWalk walk;
+    walk.path = &path;
+    walk.simplifyAmt = simplifyAmt;
+    FT_Outline_Funcs funcs = {};
+    funcs.move_to = onMoveTo;
+    funcs.line_to = onLineTo;
+    funcs.conic_to = onConicTo;
+    funcs.cubic_to = onCubicTo;
+    FT_Outline_Decompose(outline, &funcs, &walk);
+    if (walk.contour.size() > 0) {
+        finishContour(walk);
+    }
+    return path;
+}
+
+bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool antialiased,
+                              bool fullCharacterSet, bool makeContours, float simplifyAmt, int dpi) {
+    // Only the outlines are ever drawn, so no glyph images are rasterised and anti-aliasing has
+    // nothing to act on.
+    (void)antialiased;
+    glyphs.assign(CHARACTER_CODES, Glyph());
+    loaded = false;
+    contours = false;
+    size = 0;
+    lineHeight = 0;
+
+    const std::string path = ofToDataPath(filename);
+    if (fontSize <= 0) {
+        ofLogError("ofTrueTypeFont", "loadFont(): \"" + path + "\": size " +
+                                         std::to_string(fontSize) + " is not above 0");
+        return false;
+    }
+    if (dpi <= 0) {
+        dpi = 96;
+    }
+
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        ofLogError("ofTrueTypeFont", "loadFont(): couldn't start FreeType for \"" + path + "\"");
+        return false;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        ofLogError("ofTrueTypeFont", "loadFont(): couldn't load \"" + path + "\" as a font");
+        FT_Done_FreeType(library);
+        return false;
+    }
+    if (FT_Set_Char_Size(face, (FT_F26Dot6)fontSize * 64, (FT_F26Dot6)fontSize * 64, (FT_UInt)dpi,
+                         (FT_UInt)dpi) != 0) {
+        ofLogError("ofTrueTypeFont", "loadFont(): couldn't size \"" + path + "\" to " +
+                                         std::to_string(fontSize) + " points");
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        return false;
+    }
+    // Unicode's first 256 code points are Latin-1, which is what the bytes of our strings mean.
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+        ofLogWarning("ofTrueTypeFont", "loadFont(): \"" + path +
+                                           "\" has no Unicode character map; using its own");
+    }
+
+    const int first = fullCharacterSet ? 0 : FIRST_SMALL_SET_CODE;
+    const int last = fullCharacterSet ? CHARACTER_CODES - 1 : LAST_SMALL_SET_CODE;
+    for (int code = first; code <= last; ++code) {
+        FT_UInt index = FT_Get_Char_Index(face, (FT_ULong)code);
+        if (index == 0) {
+            continue;
+        }
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) {
+            continue;
+        }
+        Glyph& glyph = glyphs[code];
+        glyph.present = true;
+        // Hinted advances are whole pixels already; rounding keeps that true for any font.
+        glyph.advance = (int)((face->glyph->advance.x + 32) >> 6);
+        if (makeContours && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+            glyph.contour = outlineToPath(&face->glyph->outline, simplifyAmt);
+            // Tessellated once here; every copy handed out carries the triangles along.
+            glyph.contour.getTessellation();
+        }
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    loaded = true;
+    contours = makeContours;
+    size = fontSize;
+    lineHeight = LINE_HEIGHT_PER_POINT * fontSize;
+    return true;
+}
+
+bool ofTrueTypeFont::isLoaded() const { return loaded; }
+
+float ofTrueTypeFont::getLineHeight() const { return lineHeight; }
+
+int ofTrueTypeFont::getSize() const { return size; }
+
+std::vector<ofPath> ofTrueTypeFont::getStringAsPoints(const std::string& text) const {
+    std::vector<ofPath> shapes;
+    getStringAsPoints(text, shapes);
+    return shapes;
+}
+
+void ofTrueTypeFont::getStringAsPoints(const std::string& text, std::vector<ofPath>& out) const {
+    if (!loaded) {
+        ofLogError("ofTrueTypeFont", "getStringAsPoints(): no font loaded");
+        out.clear();
+        return;
+    }
+    if (!contours) {
+        ofLogError("ofTrueTypeFont", "getStringAsPoints(): the font was loaded without contours");
+        out.clear();
+        return;
+    }
+    // Shapes already in the list are overwritten in place, so a caller that asks every frame for
+    // the same text keeps reusing the same storage.
+    size_t count = 0;
+    float x = 0;
+    float y = 0;
+    for (char ch : text) {
+        const unsigned char c = (unsigned char)ch;
+        if (c == '\n') {
+            x = 0;
+            y += lineHeight;
+            continue;
+        }
+        if (c == ' ') {
+            x += (float)glyphs['p'].advance;
+            continue;
+        }
+        if (c < FIRST_SMALL_SET_CODE) {
+            continue;
+        }
+        const Glyph& glyph = glyphs[c];
+        if (!glyph.present) {
+            continue;
+        }
+        if (!glyph.contour.getOutline().empty()) {
+            if (count < out.size()) {
+                out[count] = glyph.contour;
+            } else {
+                out.push_back(glyph.contour);
+            }
+            out[count].translate(ofVec3f(x, y, 0));
+            ++count;
+        }
+        x += (float)glyph.advance;
+    }
+    out.resize(count);
+}
+
+ofPath ofTrueTypeFont::getCharacterAsPoints(unsigned char c) const {
+    if (!loaded) {
+        return ofPath();
+    }
+    return glyphs[c].contour;
+}
+
+int ofTrueTypeFont::getAdvance(unsigned char c) const {
+    if (!loaded) {
+        return 0;
+    }
+    return glyphs[c].advance;
+}

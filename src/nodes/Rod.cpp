@@ -1,0 +1,205 @@
+#include "nodes/Rod.h"
+
+#include "constraints/GravityConstraint.h"
+#include "globals/Sound.h"
+#include "ofClock.h"
+
+namespace {
+
+const int butt = 0;
+const int tip = 1;
+const int firstLinePoint = 2;
+const int lastLinePoint = 19;
+const int leaderPoint = 20;
+const int hookIndex = 21;
+
+const int numLineSegments = lastLinePoint - firstLinePoint + 1;
+const int numConstraints = 42;
+const int relaxationPasses = 16;
+
+const float rodLength = 40;
+const float leaderLength = 5;
+const float maxSegmentLength = 5;
+const float payOutRate = 100;     // units of rest length per second
+const float reelRate = 50;        // units of rest length per second
+const float tipRaise = 1;         // units per frame while reeling
+const float tipFloor = 20;
+const float underwaterDamping = 0.8f;
+const float sinkLimit = -5;
+
+// The nearest float to sqrt(1500): it puts the tip 40 from the butt, 10 above it.
+const float tipReach = 38.72983f;
+
+}  // namespace
+
+Rod::Rod()
+    : state(Idle),
+      hookPoint(nullptr),
+      hooked(nullptr),
+      lastFrameTime(static_cast<float>(ofGetLastFrameTime())) {
+    // The constraints keep references into both lists, so they are sized once, here.
+    line.resize(numPoints);
+    previousLine.resize(numPoints);
+    hookPoint = &line[hookIndex];
+
+    constraints.reserve(numConstraints);
+    lineConstraints.reserve(numLineSegments);
+
+    constraints.push_back(new DistanceConstraint(line[butt], line[tip], rodLength, 1.0f));
+    for (int i = firstLinePoint; i <= lastLinePoint; ++i) {
+        DistanceConstraint* segment = new DistanceConstraint(line[i - 1], line[i], 0, 0.5f);
+        constraints.push_back(segment);
+        // Front nearest the leader: pay-out and reeling both start at the hook end.
+        lineConstraints.insert(lineConstraints.begin(), segment);
+    }
+    constraints.push_back(new DistanceConstraint(line[lastLinePoint], line[leaderPoint], leaderLength, 0.5f));
+    constraints.push_back(new DistanceConstraint(line[leaderPoint], line[hookIndex], leaderLength, 0.5f));
+    constraints.push_back(new GravityConstraint(line[tip], ofVec3f(0, 0, -20)));
+    for (int i = firstLinePoint; i <= hookIndex; ++i) {
+        constraints.push_back(new GravityConstraint(line[i], ofVec3f(0, 0, -10)));
+    }
+
+    state = Idle;
+    hooked = nullptr;
+}
+
+Rod::~Rod() {
+    for (Constraint* constraint : constraints) {
+        delete constraint;
+    }
+    constraints.clear();
+    lineConstraints.clear();
+}
+
+void Rod::reset() {
+    hooked = nullptr;
+    state = Idle;
+    for (DistanceConstraint* segment : lineConstraints) {
+        segment->restLength = 0;
+    }
+
+    // Both lists equal: every point starts at rest.
+    line[butt] = ofVec3f(0, 0, 10);
+    previousLine[butt] = line[butt];
+    for (int i = tip; i <= lastLinePoint; ++i) {
+        line[i] = line[butt] + ofVec3f(0, tipReach, 10);
+        previousLine[i] = line[i];
+    }
+    for (int i = leaderPoint; i <= hookIndex; ++i) {
+        line[i] = line[i - 1] + ofVec3f(0, 0, -leaderLength);
+        previousLine[i] = line[i];
+    }
+}
+
+void Rod::reelIn(float dt) {
+    line[tip].z += tipRaise;
+
+    float amount = reelRate * dt;
+    for (DistanceConstraint* segment : lineConstraints) {
+        if (segment->restLength > 0) {
+            if (segment->restLength - amount > 0) {
+                segment->restLength -= amount;
+                return;
+            }
+            amount -= segment->restLength;
+            segment->restLength = 0;
+        }
+    }
+    // Amount exactly used up keeps reeling one more frame; that frame finds nothing and stops.
+    if (amount > 0) {
+        state = Idle;
+        Sound::reel.stop();
+    }
+}
+
+bool Rod::isLineStretched() const {
+    float lengthSum = 0;
+    float restSum = 0;
+    for (const DistanceConstraint* segment : lineConstraints) {
+        lengthSum += segment->a.distance(segment->b);
+        restSum += segment->restLength;
+    }
+    // With no rest length yet the ratio is a length over 0: any length at all counts as
+    // stretched, none (0 over 0) as not.
+    if (restSum == 0) {
+        return lengthSum > 0;
+    }
+    return lengthSum / restSum > 1;
+}
+
+void Rod::payOut(float dt) {
+    float amount = payOutRate * dt;
+    size_t current = 0;
+    for (;;) {
+        if (!(isLineStretched() && amount > 0)) {
+            break;
+        }
+        DistanceConstraint* segment = lineConstraints[current];
+        if (segment->restLength < maxSegmentLength) {
+            float room = maxSegmentLength - segment->restLength;
+            float inc = amount < room ? amount : room;
+            segment->restLength += inc;
+            amount -= inc;
+        } else {
+            ++current;
+            if (current == lineConstraints.size()) {
+                break;
+            }
+        }
+    }
+    if (amount > 0) {
+        state = LineOut;
+    }
+}
+
+void Rod::relax() {
+    for (int pass = 0; pass < relaxationPasses; ++pass) {
+        for (Constraint* constraint : constraints) {
+            constraint->satisfy();
+        }
+        if (line[tip].z < tipFloor) {
+            line[tip].z = tipFloor;
+        }
+        if (hooked != nullptr) {
+            ofVec3f d = *hookPoint - hooked->getPosition();
+            *hookPoint = *hookPoint + d * -0.9f;
+            hooked->move(d * 0.1f);
+        }
+    }
+}
+
+void Rod::integrate(float dt) {
+    // Scaling by the ratio of frame times keeps the velocity when the frame rate changes.
+    float k = dt / lastFrameTime;
+    for (int i = 0; i < numPoints; ++i) {
+        ofVec3f p = line[i];
+        ofVec3f q = previousLine[i];
+        float damping = p.z >= 0 ? 1.0f : underwaterDamping;
+        ofVec3f n = (p - q) * k * damping + p;
+        if (n.z < sinkLimit) {
+            n.z += dt;
+        }
+        previousLine[i] = p;
+        line[i] = n;
+    }
+}
+
+void Rod::update() {
+    float dt = static_cast<float>(ofGetLastFrameTime());
+
+    // The Verlet step divides by the previous frame time: a frame without both is only recorded.
+    if (lastFrameTime > 0 && dt > 0) {
+        if (state == Reeling) {
+            reelIn(dt);
+        } else if (state == PayingOut) {
+            payOut(dt);
+        }
+        relax();
+        integrate(dt);
+    }
+    lastFrameTime = dt;
+}
+
+void Rod::customDraw() {
+    line.draw();
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "ofOggDecoder.h"
+#include "support/OggWriter.h"
+
+namespace {
+
+std::vector<float> sine(int rate, double seconds, double frequency, double amplitude) {
+    std::vector<float> out(size_t(seconds * rate));
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = float(amplitude * std::sin(2.0 * M_PI * frequency * double(i) / rate));
+    }
+    return out;
+}
+
+double rmsOf(const std::vector<int16_t>& samples, size_t first, size_t step) {
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t i = first; i < samples.size(); i += step) {
+        sum += double(samples[i]) * samples[i];
+        ++count;
+    }
+    return count ? std::sqrt(sum / double(count)) / 32768.0 : 0.0;
+}
+
+bool decodes(const std::vector<unsigned char>& bytes, std::string& error) {
+    ofDecodedSound sound;
+    bool ok = ofOggDecoder::decode(bytes.data(), bytes.size(), sound, error);
+    if (!ok) {
+        EXPECT_TRUE(sound.samples.empty());
+        EXPECT_EQ(sound.channels, 0);
+        EXPECT_FALSE(error.empty());
+    }
+    return ok;
+}
+
+}  // namespace
+
+TEST(ofOggDecoder, DecodesMonoWholeAtItsRateAndLevel) {
+    std::vector<float> input = sine(22050, 0.5, 440.0, 0.5);
+    std::vector<unsigned char> bytes = OggWriter::encode(input, 1, 22050);
+    ofDecodedSound sound;
+    std::string error;
+    ASSERT_TRUE(ofOggDecoder::decode(bytes.data(), bytes.size(), sound, error)) << error;
+    EXPECT_EQ(sound.channels, 1);
+    EXPECT_EQ(sound.sampleRate, 22050);
+    EXPECT_EQ(sound.samples.size(), input.size());
+    EXPECT_NEAR(rmsOf(sound.samples, 0, 1), 0.5 / std::sqrt(2.0), 0.02);
+}
+
+TEST(ofOggDecoder, KeepsStereoChannelsInterleaved) {
+    std::vector<float> left = sine(44100, 0.3, 300.0, 0.6);
+    std::vector<float> right = sine(44100, 0.3, 500.0, 0.15);
+    std::vector<float> input;
+    for (size_t i = 0; i < left.size(); ++i) {
+        input.push_back(left[i]);
+        input.push_back(right[i]);
+    }
+    std::vector<unsigned char> bytes = OggWriter::encode(input, 2, 44100);
+    ofDecodedSound sound;
+    std::string error;
+    ASSERT_TRUE(ofOggDecoder::decode(bytes.data(), bytes.size(), sound, error)) << error;
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_EQ(sound.samples.size(), input.size());
+    EXPECT_NEAR(rmsOf(sound.samples, 0, 2), 0.6 / std::sqrt(2.0), 0.03);
+    EXPECT_NEAR(rmsOf(sound.samples, 1, 2), 0.15 / std::sqrt(2.0), 0.02);
+}
+
+TEST(ofOggDecoder, RefusesAFileCutShortAnywhere) {
+    std::vector<unsigned char> whole = OggWriter::encode(sine(22050, 1.0, 440.0, 0.5), 1, 22050);
+    ASSERT_GT(whole.size(), 1000u);
+    // Through the headers, inside audio pages, on page boundaries and one byte short.
+    std::vector<size_t> lengths = {1, 27, 58, 200, whole.size() - 1};
+    for (int eighth = 1; eighth < 8; ++eighth) {
+        lengths.push_back(whole.size() * size_t(eighth) / 8);
+    }
+    for (size_t p = 4; p + 4 < whole.size(); ++p) {
+        if (whole[p] == 'O' && whole[p + 1] == 'g' && whole[p + 2] == 'g' && whole[p + 3] == 'S') {
+            lengths.push_back(p);
+        }
+    }
+    for (size_t length : lengths) {
+        std::vector<unsigned char> cut(whole.begin(), whole.begin() + long(length));
+        std::string error;
+        EXPECT_FALSE(decodes(cut, error)) << "cut to " << length << " of " << whole.size();
+    }
+}
+
+TEST(ofOggDecoder, RefusesDamagedOrForeignData) {
+    std::vector<unsigned char> good = OggWriter::encode(sine(22050, 1.0, 440.0, 0.5), 1, 22050);
+    std::vector<unsigned char> damaged = good;
+    damaged[damaged.size() / 2] ^= 0x5a;   // the page's checksum no longer matches
+    std::vector<unsigned char> garbage(4096);
+    unsigned state = 12345;
+    for (unsigned char& b : garbage) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(state >> 16);
+    }
+    std::vector<unsigned char> wave = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}}, {"damaged page", damaged}, {"garbage", garbage}, {"a WAV header", wave}};
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(decodes(c.bytes, error)) << c.name;
+    }
+    std::string error;
+    EXPECT_TRUE(decodes(good, error)) << error;
+}
+
+TEST(ofOggDecoder, ReportsAMissingFile) {
+    ofDecodedSound sound;
+    std::string error;
+    EXPECT_FALSE(ofOggDecoder::decodeFile("/nonexistent/sound.ogg", sound, error));
+    EXPECT_EQ(error, "no such file");
+}

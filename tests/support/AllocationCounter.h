@@ -1,0 +1,9 @@
+#pragma once
+
+// Counts the process's C++ heap allocations (every global operator new), so tests can show that
+// a frame's work allocates nothing: read the count before and after and compare.
+namespace AllocationCounter {
+
+long count();
+
+}  // namespace AllocationCounter
