@@ -10,6 +10,7 @@
 
 #include "ofGraphics.h"
 #include "ofTrueTypeFont.h"
+#include "ofUtils.h"
 #include "support/AllocationCounter.h"
 #include "support/GlContext.h"
 
@@ -22,7 +23,7 @@ const std::string longestText =
 const ofTrueTypeFont& font() {
     static ofTrueTypeFont f;
     if (!f.isLoaded()) {
-        const std::string own = "hyperspace.ttf";
+        const std::string own = ofToDataPath("hyperspace.ttf");
         const bool here = std::ifstream(own).good();
         f.loadFont(here ? own : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 36, true, true,
                    true, 0.3f, 0);

@@ -3,7 +3,9 @@
 #include "ofRectangle.h"
 
 // A camera node. In orthographic mode the projection spans camera x from 0 to the viewport
-// width and y from 0 to its height, near and far as set; one unit is one pixel.
+// width and y from 0 to its height, near and far as set; one unit is one pixel. Otherwise it is
+// a plain perspective of fov degrees (60 by default) from the node's position; near and far
+// left at 0 are placed around the distance where the viewport's height fills the view.
 class ofCamera : public ofNode {
 public:
     ofCamera();
@@ -21,6 +23,7 @@ public:
     // Saves the current view (viewport and both matrices), loads the projection for the viewport
     // and the inverse of the global transform as the model-view, and sets the viewport.
     // The matrices are taken here: moving the camera later changes nothing until the next begin.
+    // A begin while already begun ends the first one; an end without a begin does nothing.
     virtual void begin(ofRectangle viewport);
     void begin();                               // with the current viewport
     virtual void end();                         // restores the saved view

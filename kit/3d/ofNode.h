@@ -22,6 +22,7 @@ public:
     void move(float x, float y, float z);
     void move(const ofVec3f& offset);
 
+    // Stored at unit length; a zero or non-finite quaternion becomes the identity.
     void setOrientation(const ofQuaternion& q);
     ofQuaternion getOrientationQuat() const;
     void setScale(float s);

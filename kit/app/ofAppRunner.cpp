@@ -157,6 +157,11 @@ int ofGetWidth() { return window != nullptr ? window->getWidth() : 0; }
 int ofGetHeight() { return window != nullptr ? window->getHeight() : 0; }
 
 void ofExit(int status) {
+    // While the process ends, the window system may report its window closing (freeglut tidies
+    // up its windows at exit); that must not start a second ending with another status.
+    static bool ending = false;
+    if (ending) return;
+    ending = true;
     runExitPath();
     // std::exit destroys the static objects in reverse order of construction: the app holder
     // first, then the game's own resources.

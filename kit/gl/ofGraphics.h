@@ -37,6 +37,7 @@ bool ofGetFill();
 // Shapes in the current matrices.
 void ofRect(float x, float y, float w, float h);
 void ofLine(float x1, float y1, float x2, float y2);
+// Channels 0 to 255. Clears the active colour buffer only, and depth where there is one.
 void ofClear(float r, float g, float b, float a = 0);
 void ofClear(const ofColor& c);
 void ofBackground(int r, int g, int b, int a = 255);
@@ -52,6 +53,8 @@ void ofLoadMatrix(const ofMatrix4x4& m);
 ofMatrix4x4 ofGetCurrentMatrix();          // the model-view matrix
 
 // The current view: viewport and projection. ofFbo::begin and ofCamera::begin push it.
+// The viewport is read from GL as it stands (origin at the target's bottom-left corner); while a
+// frame buffer is bound it is the buffer's whole area.
 ofRectangle ofGetCurrentViewport();
 int ofGetViewportWidth();
 int ofGetViewportHeight();

@@ -193,8 +193,9 @@ void ofPath::tessellate() const {
     gluDeleteTess(tess);
 
     if (job.error != 0) {
+        const GLubyte* message = gluErrorString(job.error);
         ofLogWarning("ofPath", std::string("tessellate(): ") +
-                                   reinterpret_cast<const char*>(gluErrorString(job.error)));
+                                   (message ? reinterpret_cast<const char*>(message) : "failed"));
     }
     // A failure part-way can leave a partial triangle behind.
     tessellation.resize(tessellation.size() - tessellation.size() % 3);
@@ -221,21 +222,30 @@ static void drawTriangles(const std::vector<ofVec3f>& triangles) {
 }
 
 void ofPath::draw() const {
+    // Every change of colour or line width between two draws is a state change the software
+    // rasteriser pays for, and text draws a hundred paths a frame: set only what differs. The
+    // fill colour is always set, since a draw with colour arrays leaves GL's colour undefined.
     const ofColor previousColor = ofGetColor();
     const float previousLineWidth = ofGetLineWidth();
+    ofSetColor(fillColor);
     if (filled) {
-        ofSetColor(fillColor);
         drawTriangles(getTessellation());
     }
     if (strokeWidth > 0) {
-        ofSetColor(strokeColor);
-        ofSetLineWidth(strokeWidth);
+        if (strokeColor != fillColor) {
+            ofSetColor(strokeColor);
+        }
+        if (strokeWidth != previousLineWidth) {
+            ofSetLineWidth(strokeWidth);
+        }
         for (const ofPolyline& outline : outlines) {
             outline.draw();
         }
+        if (strokeWidth != previousLineWidth) {
+            ofSetLineWidth(previousLineWidth);
+        }
     }
     ofSetColor(previousColor);
-    ofSetLineWidth(previousLineWidth);
 }
 
 void ofPath::draw(float x, float y) const {

@@ -6,6 +6,7 @@
 
 // A shape of one or more outlines. Drawn filled with the even-odd rule (so holes stay open),
 // tessellated with GLU's tessellator and kept until the shape changes, then its outlines stroked.
+// A new path is filled, white, with stroke width 0 (no outline drawn).
 class ofPath {
 public:
     ofPath();
@@ -16,6 +17,7 @@ public:
     void newSubPath();
     void clear();
     void append(const ofPath& other);
+    // Moves the outlines and the kept triangles alike: no new tessellation.
     void translate(const ofVec3f& offset);
     void simplify(float tolerance = 0.3f);
 

@@ -21,7 +21,8 @@ public:
     void setClosed(bool closed);
     bool isClosed() const;
     // Drops points that lie within tolerance of the line through their neighbours
-    // (Ramer-Douglas-Peucker).
+    // (Ramer-Douglas-Peucker). An open line keeps both ends; a closed one is simplified as a ring
+    // anchored on two of its corners, wherever it starts.
     void simplify(float tolerance = 0.3f);
     void draw() const;
 

@@ -2,7 +2,8 @@
 #include "ofMesh.h"
 
 // A mesh drawn from a GPU vertex buffer: uploaded at its first draw and again at the next draw
-// after either list has changed. Copies carry the lists, not the buffer.
+// after either list has changed. Copies carry the lists, not the buffer. An index that names no
+// vertex is caught at upload (with a warning): its segment or triangle is left out, the rest drawn.
 class ofVboMesh : public ofMesh {
 public:
     ofVboMesh();

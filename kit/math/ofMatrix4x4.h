@@ -36,10 +36,13 @@ public:
     ofMatrix4x4 getInverse() const;
     bool makeInvertOf(const ofMatrix4x4& m);          // false (and identity) when singular
     ofMatrix4x4 getTransposedOf() const;
+    // An empty extent (right == left, top == bottom or far == near) leaves that axis as the
+    // identity; a perspective with a zero or infinite field, aspect or depth is the identity.
 
     ofMatrix4x4 operator*(const ofMatrix4x4& m) const;
-    // Row vector times matrix with the homogeneous divide (a w of 0 is not divided).
+    // Row vector (w = 1) times matrix with the homogeneous divide (a w of 0 is not divided).
     ofVec3f preMult(const ofVec3f& v) const;
+    // The full four-component product, no divide.
     ofVec4f preMult(const ofVec4f& v) const;
 
     ofVec3f getTranslation() const;

@@ -9,7 +9,7 @@
 
 ofSoundPlayer::ofSoundPlayer()
     : voice(-1), buffer(0), volume(1.0f), loop(false), loaded(false), previousLoaded(nullptr),
-      nextLoaded(nullptr) {}
+      nextLoaded(nullptr), playCount(0) {}
 
 ofSoundPlayer::~ofSoundPlayer() {
     unloadSound();
@@ -73,6 +73,7 @@ void ofSoundPlayer::forget() {
 }
 
 void ofSoundPlayer::play() {
+    ++playCount;
     if (!loaded) {
         return;
     }
@@ -137,3 +138,5 @@ void ofSoundShutdown() {
 bool ofSoundEngineRunning() {
     return ofSoundEngine::isRunning();
 }
+
+int ofSoundPlayer::getPlayCount() const { return playCount; }

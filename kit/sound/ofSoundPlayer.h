@@ -24,6 +24,9 @@ public:
     bool getLoop() const;
     bool isLoaded() const;
     bool getIsPlaying() const;
+    // How many times play() has been called, heard or not (no device, nothing loaded): lets
+    // tests count the game's plays of a sound without a sound card.
+    int getPlayCount() const;
 
 private:
     friend class ofSoundEngine;
@@ -36,6 +39,7 @@ private:
     bool loaded;
     ofSoundPlayer* previousLoaded;   // the engine's list of loaded players
     ofSoundPlayer* nextLoaded;
+    int playCount;
 };
 
 // The first load starts the engine (32 voices); the exit path shuts it down, silencing everything.

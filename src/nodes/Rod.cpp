@@ -1,6 +1,5 @@
 #include "nodes/Rod.h"
 
-#include "constraints/GravityConstraint.h"
 #include "globals/Sound.h"
 #include "ofClock.h"
 
@@ -45,18 +44,30 @@ Rod::Rod()
     constraints.reserve(numConstraints);
     lineConstraints.reserve(numLineSegments);
 
-    constraints.push_back(new DistanceConstraint(line[butt], line[tip], rodLength, 1.0f));
+    int distanceCount = 0;
+    int gravityCount = 0;
+    auto addDistance = [&](int from, int to, float restLength, float ratio) {
+        DistanceConstraint* constraint = new DistanceConstraint(line[from], line[to], restLength, ratio);
+        constraints.push_back(constraint);
+        distances[distanceCount++] = constraint;
+        return constraint;
+    };
+    auto addGravity = [&](int point, float gravity) {
+        GravityConstraint* constraint = new GravityConstraint(line[point], ofVec3f(0, 0, gravity));
+        constraints.push_back(constraint);
+        gravities[gravityCount++] = constraint;
+    };
+
+    addDistance(butt, tip, rodLength, 1.0f);
     for (int i = firstLinePoint; i <= lastLinePoint; ++i) {
-        DistanceConstraint* segment = new DistanceConstraint(line[i - 1], line[i], 0, 0.5f);
-        constraints.push_back(segment);
         // Front nearest the leader: pay-out and reeling both start at the hook end.
-        lineConstraints.insert(lineConstraints.begin(), segment);
+        lineConstraints.insert(lineConstraints.begin(), addDistance(i - 1, i, 0, 0.5f));
     }
-    constraints.push_back(new DistanceConstraint(line[lastLinePoint], line[leaderPoint], leaderLength, 0.5f));
-    constraints.push_back(new DistanceConstraint(line[leaderPoint], line[hookIndex], leaderLength, 0.5f));
-    constraints.push_back(new GravityConstraint(line[tip], ofVec3f(0, 0, -20)));
+    addDistance(lastLinePoint, leaderPoint, leaderLength, 0.5f);
+    addDistance(leaderPoint, hookIndex, leaderLength, 0.5f);
+    addGravity(tip, -20);
     for (int i = firstLinePoint; i <= hookIndex; ++i) {
-        constraints.push_back(new GravityConstraint(line[i], ofVec3f(0, 0, -10)));
+        addGravity(i, -10);
     }
 
     state = Idle;
@@ -154,7 +165,10 @@ void Rod::payOut(float dt) {
 
 void Rod::relax() {
     for (int pass = 0; pass < relaxationPasses; ++pass) {
-        for (Constraint* constraint : constraints) {
+        for (DistanceConstraint* constraint : distances) {
+            constraint->satisfy();
+        }
+        for (GravityConstraint* constraint : gravities) {
             constraint->satisfy();
         }
         if (line[tip].z < tipFloor) {

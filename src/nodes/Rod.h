@@ -3,6 +3,7 @@
 #include "base/Node.h"
 #include "constraints/Constraint.h"
 #include "constraints/DistanceConstraint.h"
+#include "constraints/GravityConstraint.h"
 #include "ofPolyline.h"
 #include "ofVec3f.h"
 
@@ -37,6 +38,14 @@ public:
     ofPolyline previousLine;                        // each point before the last Verlet step
 
 private:
+    // The same constraints as `constraints`, by kind, in the same order: the table puts every
+    // distance row before every gravity row, so satisfying these two runs in turn is satisfying
+    // the list in order, without a virtual call per constraint.
+    static const int numDistances = 21;
+    static const int numGravities = 21;
+    DistanceConstraint* distances[numDistances];
+    GravityConstraint* gravities[numGravities];
+
     void reelIn(float dt);
     void payOut(float dt);
     bool isLineStretched() const;

@@ -100,8 +100,8 @@ void Level::begin() {
             const float y = ofRandom(-720, 720);
             fish.setPosition(x, y, kSwimDepth);
             fish.previousPosition = fish.getPosition();
-            const int column = wrapTruncated(fish.getX() / kCellSize - kMapHalf, kMapSize, kMapSize);
-            const int row = wrapTruncated(fish.getY() / kCellSize - kMapHalf, kMapSize, kMapSize);
+            const int column = placementCell(fish.getX(), kMapSize);
+            const int row = placementCell(fish.getY(), kMapSize);
             if (heightMap.heights[column + kMapSize * row] < fish.getZ() / kHeightScale) {
                 break;
             }
@@ -118,6 +118,14 @@ void Level::begin() {
     fade = 0;
     Tweener.addTween(fade, 1, kFadeSeconds);
     state = FadingIn;
+}
+
+int Level::placementCell(float coordinate, int size) {
+    return wrapTruncated(coordinate / kCellSize - kMapHalf, size, size);
+}
+
+int Level::bounceCell(float coordinate, int size) {
+    return wrapTruncated(coordinate / kCellSize, size - kMapHalf, size);
 }
 
 void Level::end() {
@@ -201,8 +209,8 @@ void Level::moveBoat(float dt) {
     const ofVec3f p = boat.getPosition();
     ofVec3f& v = boat.velocity;
     const int size = heightMap.size;
-    const int column = wrapTruncated((v.x * dt + p.x) / kCellSize, size - kMapHalf, size);
-    const int row = wrapTruncated((v.y * dt + p.y) / kCellSize, size - kMapHalf, size);
+    const int column = bounceCell(v.x * dt + p.x, size);
+    const int row = bounceCell(v.y * dt + p.y, size);
     if (heightMap.heights[column + size * row] > 0) {
         v *= -0.5f;
     }

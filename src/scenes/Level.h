@@ -40,6 +40,12 @@ public:
     void updateFishes(float dt);
     void updateFish(Fish& fish, float dt);
 
+    // The two ways a world coordinate (x or y) names a grid column or row, both wrapped into
+    // 0 .. size - 1 for any coordinate. They differ for a positive, non-integer coordinate / 12:
+    // the placement's cell is then one higher.
+    static int placementCell(float coordinate, int size);  // trunc(c / 12 - 64) + size
+    static int bounceCell(float coordinate, int size);     // trunc(c / 12) + size - 64
+
     State state;
     Isometric camera;
     Environment environment;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofTexture.h"
 
@@ -22,10 +23,11 @@ bool create() {
     // The window code of the kit may already have opened the process's window; share it then,
     // as freeglut allows one initialisation per process.
     if (!glutGet(GLUT_INIT_STATE)) {
-        int argc = 1;
-        char name[] = "kit-tests";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
+        // Opened through the runner, so that it knows the window as it does in the game:
+        // ofGetWidth, the full-screen switch and ofAppStart / ofAppRedraw then work in tests.
+        static ofAppGlutWindow window;
+        ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
+        glutMainLoopEvent();
     }
     if (glutGetWindow() == 0) {
         glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
@@ -44,6 +46,8 @@ bool create() {
     ofGraphicsInit(kWidth, kHeight);
     return true;
 }
+int windowWidth() { return glutGetWindow() != 0 ? glutGet(GLUT_WINDOW_WIDTH) : kWidth; }
+int windowHeight() { return glutGetWindow() != 0 ? glutGet(GLUT_WINDOW_HEIGHT) : kHeight; }
 }  // namespace
 
 bool ensure() {
@@ -61,7 +65,7 @@ void reset() {
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_RECTANGLE, 0);
     glDisable(GL_TEXTURE_RECTANGLE);
-    ofGraphicsInit(kWidth, kHeight);
+    ofGraphicsInit(windowWidth(), windowHeight());
     ofClear(0, 0, 0, 0);
 }
 
@@ -88,7 +92,7 @@ ofColor readWindowPixel(int x, int yFromTop) {
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    const ofColor c = readPixel(x, kHeight - 1 - yFromTop);
+    const ofColor c = readPixel(x, windowHeight() - 1 - yFromTop);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, (GLuint)read);
     return c;
 }

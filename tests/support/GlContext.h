@@ -15,7 +15,7 @@ constexpr int kWidth = 450;
 constexpr int kHeight = 550;
 
 bool ensure();
-// Window bound, no program, the window's 2-D frame, colour opaque white, blending off, the
+// Window bound, no program, the window's 2-D frame at its current size, colour opaque white, blending off, the
 // style and view stacks empty, and the window cleared to transparent black.
 void reset();
 

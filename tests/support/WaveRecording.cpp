@@ -1,6 +1,7 @@
 #include "WaveRecording.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -150,4 +151,14 @@ double WaveRecording::lastAbove(double from, double threshold) const {
         }
     }
     return -1.0;
+}
+
+std::string WaveRecording::envelope(double from, double to, double step) const {
+    std::string out;
+    char item[48];
+    for (double t = from; t < to; t += step) {
+        std::snprintf(item, sizeof(item), "%.3f:%.3f ", t, rms(t, t + step));
+        out += item;
+    }
+    return out;
 }

@@ -19,6 +19,8 @@ public:
     // last one; negative when there is none.
     double firstAbove(double from, double threshold) const;
     double lastAbove(double from, double threshold) const;
+    // The RMS of each `step` seconds from `from` to `to`, one line, for failure messages.
+    std::string envelope(double from, double to, double step = 0.02) const;
 
     int sampleRate = 0;
     int channels = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <cmath>
 
 #include "ofCamera.h"

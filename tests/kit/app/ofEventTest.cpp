@@ -158,9 +158,9 @@ TEST_P(DispatchRules, CallsTheSnapshotInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ofEvent, DispatchRules, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DispatchCase>& info) {
+                         [](const ::testing::TestParamInfo<DispatchCase>& row) {
                              std::string id;
-                             for (const char* p = info.param.name; *p; ++p) {
+                             for (const char* p = row.param.name; *p; ++p) {
                                  id += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              }
                              return id;

@@ -129,8 +129,8 @@ TEST_P(InputOrder, WithoutAnAppOnlyTheListenersHearIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ofEvents, InputOrder, ::testing::ValuesIn(kDispatchCases),
-                         [](const ::testing::TestParamInfo<DispatchCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<DispatchCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 // A drag handler reads the motion since the last mouse event of any kind; it must see the

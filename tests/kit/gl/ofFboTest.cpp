@@ -1,6 +1,7 @@
 #include <GL/glew.h>
 
-#include "GlTest.h"
+#include "support/AllocationCounter.h"
+#include "support/GlTest.h"
 #include "ofFbo.h"
 #include "ofGraphics.h"
 #include "ofLog.h"
@@ -229,4 +230,46 @@ TEST_F(ofFboTest, UnallocatedBufferIgnoresBeginEndAndDraw) {
     fbo.end();
     fbo.draw(0, 0, 100, 100);
     EXPECT_EQ(GlContext::readWindowPixel(50, 50), kClear);
+}
+
+// The composition binds, draws, resolves and copies every frame; none of it may allocate.
+TEST_F(ofFboTest, AFrameOfBufferWorkAllocatesNothing) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    ofFbo scene, small;
+    scene.allocate(450, 550, GL_RGBA8, maxSamples < 4 ? maxSamples : 4);
+    ofFbo::Settings s;
+    s.width = 112;
+    s.height = 137;
+    s.numColorbuffers = 3;
+    small.allocate(s);
+    auto frame = [&] {
+        scene.begin();
+        ofClear(0, 0, 0, 0);
+        ofPushStyle();
+        ofSetColor(200, 230, 255, 200);
+        ofSetLineWidth(2);
+        ofRect(10, 10, 100, 100);
+        ofPopStyle();
+        scene.end();
+        small.begin();
+        small.setActiveDrawBuffer(0);
+        scene.draw(0, 0, 112, 137);
+        small.setActiveDrawBuffer(1);
+        small.getTextureReference(0).draw(0, 0);
+        ofEnableBlendMode(OF_BLENDMODE_ADD);
+        small.getTextureReference(1).draw(0, 0);
+        ofDisableBlendMode();
+        small.end();
+        ofPushMatrix();
+        ofTranslate(0.5f, 0, 0);
+        scene.draw(0, 0);
+        small.draw(0, 0, 450, 550);
+        ofPopMatrix();
+        ofGetCurrentViewport();
+    };
+    frame();
+    const long before = AllocationCounter::count();
+    for (int i = 0; i < 3; i++) frame();
+    EXPECT_EQ(AllocationCounter::count(), before);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "GlTest.h"
+#include "support/GlTest.h"
 #include "ofFbo.h"
 #include "ofGraphics.h"
 #include "ofLog.h"

@@ -56,11 +56,36 @@ void wait(double seconds) {
 // The file is written in blocks of a few milliseconds, and some are held in its buffer.
 const double flushMargin = 0.15;
 
-std::unique_ptr<WaveRecorder> recorder;
-std::string fixtures;
+// One recorder and one set of fixtures for the whole process, however many suites use them:
+// OpenAL Soft reads its configuration once, so the recording cannot move to another file.
+struct SoundFixtures {
+    SoundFixtures() {
+        recorder.install();
+        char pattern[] = "/tmp/sound-fixtures-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) {
+            directory = pattern;
+        }
+    }
+    ~SoundFixtures() {
+        ofSoundShutdown();   // as the game does on its way out
+        for (const char* name : {"tone.ogg", "head.ogg", "beep.ogg", "bad.ogg", "nodevice.conf"}) {
+            std::remove((directory + "/" + name).c_str());
+        }
+        rmdir(directory.c_str());
+    }
+    WaveRecorder recorder;
+    std::string directory;
+};
+
+// Destroyed at exit, also by the death tests' children, which leave through exit().
+std::unique_ptr<SoundFixtures> sound;
+
+WaveRecorder& recorder() {
+    return sound->recorder;
+}
 
 std::string fixture(const std::string& name) {
-    return fixtures + "/" + name;
+    return sound->directory + "/" + name;
 }
 
 }  // namespace
@@ -68,11 +93,11 @@ std::string fixture(const std::string& name) {
 class ofSoundPlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        recorder = std::make_unique<WaveRecorder>();
-        recorder->install();
-        char pattern[] = "/tmp/sound-fixtures-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fixtures = pattern;
+        if (sound) {
+            return;
+        }
+        sound = std::make_unique<SoundFixtures>();
+        ASSERT_FALSE(sound->directory.empty());
         // A steady tone; a loud head over a quiet noise body, to tell a restart from a second
         // instance; a beep and a gap, to count repeats.
         ASSERT_TRUE(OggWriter::write(fixture("tone.ogg"), sine(0.3, 440.0, 0.5), 1, rate));
@@ -82,17 +107,9 @@ protected:
                                      join(sine(0.1, 660.0, 0.5), sine(0.1, 0.0, 0.0)), 1, rate));
     }
 
-    static void TearDownTestSuite() {
-        for (const char* name : {"tone.ogg", "head.ogg", "beep.ogg", "bad.ogg"}) {
-            std::remove(fixture(name).c_str());
-        }
-        rmdir(fixtures.c_str());
-        recorder.reset();
-    }
-
     // Where the recording stands now: the test's sounds come after it.
     static double mark() {
-        return recorder->read().seconds();
+        return recorder().read().seconds();
     }
 };
 
@@ -106,7 +123,7 @@ TEST_F(ofSoundPlayerTest, PlayedSoundIsRecordedAndEnds) {
     wait(0.3 + 0.2 + flushMargin);
     EXPECT_FALSE(player.getIsPlaying());
 
-    WaveRecording rec = recorder->read();
+    WaveRecording rec = recorder().read();
     double onset = rec.firstAbove(from, audible);
     ASSERT_GE(onset, 0.0) << "nothing recorded";
     EXPECT_GT(rec.rms(onset + 0.05, onset + 0.25), 0.15);
@@ -122,12 +139,14 @@ TEST_F(ofSoundPlayerTest, PlayRestartsFromTheBeginningWithOneInstance) {
     player.play();
     wait(0.2 + 0.4 + flushMargin);
 
-    WaveRecording rec = recorder->read();
+    WaveRecording rec = recorder().read();
     double onset = rec.firstAbove(from, audible);
     ASSERT_GE(onset, 0.0) << "nothing recorded";
     double loud = rec.rms(onset + 0.02, onset + 0.08);
-    double quiet = rec.rms(onset + 0.15, onset + 0.19);
-    ASSERT_GT(loud, 3.0 * quiet);
+    // The mixer starts sounds on its block boundaries, 23 ms apart, so the restart may come that
+    // much early; the body is measured before it.
+    double quiet = rec.rms(onset + 0.11, onset + 0.16);
+    ASSERT_GT(loud, 3.0 * quiet) << rec.envelope(onset, onset + 0.7);
     // The loud head sounds again where the second play began ...
     double restart = rec.firstAbove(onset + 0.12, loud * std::sqrt(2.0) * 0.75);
     ASSERT_GT(restart, 0.0) << "the head did not sound again";
@@ -152,7 +171,7 @@ TEST_F(ofSoundPlayerTest, LoopingRepeatsUntilStopped) {
     EXPECT_FALSE(player.getIsPlaying());
     wait(0.2 + flushMargin);
 
-    WaveRecording rec = recorder->read();
+    WaveRecording rec = recorder().read();
     double onset = rec.firstAbove(from, audible);
     ASSERT_GE(onset, 0.0) << "nothing recorded";
     double beep = rec.rms(onset + 0.02, onset + 0.08);
@@ -179,7 +198,7 @@ TEST_F(ofSoundPlayerTest, VolumeScalesTheAmplitudeFromTheStart) {
         double from = mark();
         player.play();
         wait(0.3 + 0.1 + flushMargin);
-        WaveRecording rec = recorder->read();
+        WaveRecording rec = recorder().read();
         double onset = rec.firstAbove(from, 0.001);
         ASSERT_GE(onset, 0.0) << "nothing recorded at volume " << volumes[i];
         levels[i] = rec.rms(onset, onset + 0.04);
@@ -198,7 +217,7 @@ TEST_F(ofSoundPlayerTest, StopCutsOffAPlayingSound) {
     EXPECT_FALSE(player.getIsPlaying());
     wait(0.4 + flushMargin);
 
-    WaveRecording rec = recorder->read();
+    WaveRecording rec = recorder().read();
     double onset = rec.firstAbove(from, audible);
     ASSERT_GE(onset, 0.0) << "nothing recorded";
     double last = rec.lastAbove(onset, audible) - onset;
@@ -212,7 +231,7 @@ TEST_F(ofSoundPlayerTest, StopWhenNotPlayingDoesNothing) {
     double from = mark();
     player.stop();                       // never played
     wait(0.1 + flushMargin);
-    EXPECT_LT(recorder->read().firstAbove(from, audible), 0.0);
+    EXPECT_LT(recorder().read().firstAbove(from, audible), 0.0);
 
     player.play();
     wait(0.3 + 0.1);
@@ -220,7 +239,7 @@ TEST_F(ofSoundPlayerTest, StopWhenNotPlayingDoesNothing) {
     from = mark();
     player.play();                       // and it still plays in full
     wait(0.3 + 0.1 + flushMargin);
-    WaveRecording rec = recorder->read();
+    WaveRecording rec = recorder().read();
     double onset = rec.firstAbove(from, audible);
     ASSERT_GE(onset, 0.0) << "nothing recorded after the stops";
     EXPECT_NEAR(rec.lastAbove(onset, audible) - onset, 0.3, 0.02);
@@ -302,12 +321,12 @@ TEST_P(ofSoundPlayerBadFileTest, IsSilentWithAnErrorNamingTheFile) {
     EXPECT_FALSE(bad.getIsPlaying());
     bad.stop();
     wait(0.1 + flushMargin);
-    EXPECT_LT(recorder->read().firstAbove(from, audible), 0.0) << "the bad file made a sound";
+    EXPECT_LT(recorder().read().firstAbove(from, audible), 0.0) << "the bad file made a sound";
     // The other sounds are unaffected.
     from = mark();
     good.play();
     wait(0.3 + 0.1 + flushMargin);
-    EXPECT_GE(recorder->read().firstAbove(from, audible), 0.0);
+    EXPECT_GE(recorder().read().firstAbove(from, audible), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ofSoundPlayerBadFileTest,
@@ -315,8 +334,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ofSoundPlayerBadFileTest,
                                            BadFile{"empty", writeEmpty},
                                            BadFile{"garbage", writeGarbage},
                                            BadFile{"truncated", writeTruncated}),
-                         [](const ::testing::TestParamInfo<BadFile>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<BadFile>& file) {
+                             return std::string(file.param.name);
                          });
 
 // Each of these runs in a fresh process of its own: the engine starts once per process and a
@@ -339,58 +358,60 @@ void check(bool ok, const char* what) {
     }
 }
 
+// Run in the death tests' children.
+void shutDownWhilePlaying() {
+    // Destroyed at exit, after the shutdown, as the game's own players are.
+    static ofSoundPlayer drips;
+    check(drips.loadSound(fixture("beep.ogg")), "load");
+    drips.setLoop(true);
+    drips.play();
+    wait(0.3);
+    ofSoundShutdown();
+    check(!ofSoundEngineRunning(), "engine stopped");
+    check(!drips.isLoaded() && !drips.getIsPlaying(), "player released");
+    // The device is closed: the recording is finished, and the loop is in it.
+    WaveRecording rec = recorder().read();
+    check(rec.finished, "recording finished");
+    check(rec.firstAbove(0.0, audible) >= 0.0, "loop recorded");
+    drips.play();
+    drips.setVolume(0.5f);
+    drips.setLoop(false);
+    drips.stop();
+    check(!drips.getIsPlaying(), "silent after shutdown");
+    check(!drips.loadSound(fixture("tone.ogg")), "no load after shutdown");
+    ofSoundShutdown();
+    std::exit(failures == 0 ? 0 : 1);
+}
+
+void loadWithoutDevice() {
+    std::string conf = fixture("nodevice.conf");
+    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\n"
+                           "file = /nonexistent-directory/recording.wav\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    int warnings = ofGetLogCount(OF_LOG_WARNING);
+    int errors = ofGetLogCount(OF_LOG_ERROR);
+    ofSoundPlayer first;
+    ofSoundPlayer second;
+    ofSoundPlayer missing;
+    check(!first.loadSound(fixture("tone.ogg")), "first load fails");
+    check(!second.loadSound(fixture("beep.ogg")), "second load fails");
+    // A bad file is still named, device or not.
+    check(!missing.loadSound(fixture("missing.ogg")), "missing file");
+    check(ofGetLogCount(OF_LOG_WARNING) == warnings + 1, "exactly one warning");
+    check(ofGetLogCount(OF_LOG_ERROR) == errors + 1, "one error for the missing file");
+    check(!ofSoundEngineRunning(), "no engine");
+    first.play();
+    first.stop();
+    check(!first.getIsPlaying(), "silent");
+    std::exit(failures == 0 ? 0 : 1);
+}
+
 }  // namespace
 
 TEST_F(ofSoundEngineLifeTest, ShutdownSilencesAndLaterCallsDoNothing) {
-    EXPECT_EXIT(
-        {
-            // Destroyed at exit, after the shutdown, as the game's own players are.
-            static ofSoundPlayer drips;
-            check(drips.loadSound(fixture("beep.ogg")), "load");
-            drips.setLoop(true);
-            drips.play();
-            wait(0.3);
-            ofSoundShutdown();
-            check(!ofSoundEngineRunning(), "engine stopped");
-            check(!drips.isLoaded() && !drips.getIsPlaying(), "player released");
-            // The device is closed: the recording is finished, and the loop is in it.
-            WaveRecording rec = recorder->read();
-            check(rec.finished, "recording finished");
-            check(rec.firstAbove(0.0, audible) >= 0.0, "loop recorded");
-            drips.play();
-            drips.setVolume(0.5f);
-            drips.setLoop(false);
-            drips.stop();
-            check(!drips.getIsPlaying(), "silent after shutdown");
-            check(!drips.loadSound(fixture("tone.ogg")), "no load after shutdown");
-            ofSoundShutdown();
-            std::exit(failures == 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(shutDownWhilePlaying(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ofSoundEngineLifeTest, NoDeviceLeavesEverySoundSilentWithOneWarning) {
-    EXPECT_EXIT(
-        {
-            std::string conf = fixture("nodevice.conf");
-            std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\n"
-                                   "file = /nonexistent-directory/recording.wav\n";
-            setenv("ALSOFT_CONF", conf.c_str(), 1);
-            int warnings = ofGetLogCount(OF_LOG_WARNING);
-            int errors = ofGetLogCount(OF_LOG_ERROR);
-            ofSoundPlayer first, second, missing;
-            check(!first.loadSound(fixture("tone.ogg")), "first load fails");
-            check(!second.loadSound(fixture("beep.ogg")), "second load fails");
-            // A bad file is still named, device or not.
-            check(!missing.loadSound(fixture("missing.ogg")), "missing file");
-            check(ofGetLogCount(OF_LOG_WARNING) == warnings + 1, "exactly one warning");
-            check(ofGetLogCount(OF_LOG_ERROR) == errors + 1, "one error for the missing file");
-            check(!ofSoundEngineRunning(), "no engine");
-            first.play();
-            first.stop();
-            check(!first.getIsPlaying(), "silent");
-            std::remove(conf.c_str());
-            std::exit(failures == 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(loadWithoutDevice(), ::testing::ExitedWithCode(0), "");
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <locale>
 #include <string>
 
 #include <unistd.h>
@@ -31,6 +32,8 @@ const NumberCase kNumbers[] = {
     {"+7.25", 7.25f, 7},
     {"  12", 12.0f, 12},
     {"1.5.3", 1.5f, 1},
+    {"1e", 0.0f, 1},
+    {"2e+", 0.0f, 2},
     {"abc", 0.0f, 0},
     {"", 0.0f, 0},
     {" ", 0.0f, 0},
@@ -55,15 +58,13 @@ TEST_P(NumberReading, ReadsTheLeadingNumberLikeAStream) {
 
 INSTANTIATE_TEST_SUITE_P(ofUtils, NumberReading, ::testing::ValuesIn(kNumbers));
 
+// A locale that writes one and a half as "1,5", as many do.
+struct DecimalComma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
 TEST(ofUtils, ReadingIsIndependentOfTheGlobalLocale) {
-    std::locale previous = std::locale::global(std::locale::classic());
-    // A locale with a decimal comma would read "0.5" as 0; the reader must not care.
-    try {
-        std::locale::global(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-        std::locale::global(previous);
-        GTEST_SKIP() << "no de_DE locale on this machine";
-    }
+    std::locale previous = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
     const float value = ofToFloat("0.5");
     std::locale::global(previous);
     EXPECT_EQ(value, 0.5f);

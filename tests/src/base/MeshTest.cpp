@@ -114,7 +114,7 @@ TEST_P(MeshLoadCases, ReadsTheLineModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mesh, MeshLoadCases, ::testing::ValuesIn(modelCases()),
-                         [](const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ModelCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MeshLoad, SecondLoadReplacesTheFirst) {
     mesh.load(write("a.obj", fourVertices + "f 1 2\nf 3 4\n"));
@@ -201,7 +201,8 @@ TEST_F(MeshLoad, HostileRecordsLeaveADrawableMesh) {
 }
 
 TEST_F(MeshLoad, NulBytesAreTokenCharacters) {
-    loadText(std::string("v 1 2 3\nv\0 9 9 9\nv 4 5 6\nf 1 2\0\nf 1 2\n", 40));
+    const char bytes[] = "v 1 2 3\nv\0 9 9 9\nv 4 5 6\nf 1 2\0\nf 1 2\n";
+    loadText(std::string(bytes, sizeof(bytes) - 1));
     ASSERT_EQ(mesh.getNumVertices(), 2u);
     EXPECT_EQ(mesh.getVertex(1), p2);
     // "2\0" still reads 2: the leading integer of the token.
@@ -217,8 +218,9 @@ TEST_F(MeshLoad, NumbersBeyondFloatRange) {
 
 TEST_F(MeshLoad, HundredMegabyteLine) {
     std::string longNumber(100u * 1024 * 1024, '9');
-    loadText("v 1 2 3\nv 4 5 6\nf " + longNumber + " 1\nf 1 2\nv " + longNumber + " 1 2\n");
+    loadText("v 1 2 3\nv 4 5 6\nf " + longNumber + " 1\nf 1 2\nv " + longNumber.substr(0, 1u << 20) + " 1 2\n");
     ASSERT_EQ(mesh.getNumVertices(), 3u);
+    EXPECT_EQ(mesh.getVertex(2).y, 1);
     EXPECT_EQ(mesh.getIndices(), std::vector<ofIndexType>({0, 1}));
 }
 

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         DistanceCase{"CompressedPushesApart", {0, 0, 0}, {2, 0, 0}, 4, 0.5f, {-1, 0, 0}, {3, 0, 0}},
         DistanceCase{"AlongTheLineThroughBoth", {1, 1, 1}, {1, 4, 5}, 10, 0.5f, {1, -0.5f, -1}, {1, 5.5f, 7}},
         DistanceCase{"ZeroRestJoins", {0, 0, 0}, {0, 0, -8}, 0, 0.5f, {0, 0, -4}, {0, 0, -4}}),
-    [](const ::testing::TestParamInfo<DistanceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DistanceCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // At rest nothing is written at all: adding a zero correction would turn -0 into +0.
 TEST(DistanceConstraint, AtRestWritesNothing) {

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         GravityCase{"BelowTheSurfaceQuarter", {1, 2, -3}, {0, 0, -10}, 0.1, {1, 2, -3.025f}},
         GravityCase{"EveryComponent", {1, 2, 3}, {4, -8, -20}, 0.5, {2, 0, -2}},
         GravityCase{"ZeroFrameTimeStays", {1, 2, 3}, {0, 0, -10}, 0, {1, 2, 3}}),
-    [](const ::testing::TestParamInfo<GravityCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GravityCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GravityConstraintTest, ReadsTheFrameTimeAtEveryCall) {
     ofVec3f point(0, 0, 10);

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"TiltedNormalOnlySigns", {1, 0, 0}, {1, 1, 0}, {0, 1, 1}, 45},
         // The sign comes from the vectors as passed: their cross product underflows to 0 here.
         AngleCase{"TinyVectorsStayPositive", {1e-30f, 0, 0}, {0, -1e-30f, 0}, up, 90}),
-    [](const ::testing::TestParamInfo<AngleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AngleCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // Normalising rounds, so a direction and a longer copy of it can give a dot product just above 1;
 // without the clamp the arc cosine would be NaN.

@@ -1,0 +1,160 @@
+# Shared helpers of the end-to-end scripts: a private X server, starting the game, finding its
+# window, sending keys and ending it.
+#
+# Every script gets its own X server, even though ctest already runs under one: full screen,
+# keyboard focus and window lookups would otherwise meet the windows of tests running in
+# parallel on the same display.
+
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d /tmp/fishing-e2e.XXXXXX)
+E2E_XVFB_PID=""
+GAME_PID=""
+GAME_WIN=""
+
+e2e_cleanup() {
+    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill "$GAME_PID" 2>/dev/null || true
+        wait "$GAME_PID" 2>/dev/null || true
+    fi
+    if [ -n "$E2E_XVFB_PID" ]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${GAME_STDERR:-}" ] && [ -s "$GAME_STDERR" ]; then
+        echo "--- game stderr (last lines) ---" >&2
+        tail -n 20 "$GAME_STDERR" >&2
+    fi
+    exit 1
+}
+
+# Xvfb picks a free display number itself and writes it to the given descriptor.
+start_xserver() {
+    local fifo="$E2E_TMP/displayfd"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo.txt" 2>"$E2E_TMP/xvfb.log" &
+    E2E_XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        if [ -s "$fifo.txt" ]; then
+            break
+        fi
+        sleep 0.05
+    done
+    [ -s "$fifo.txt" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(tr -d '[:space:]' <"$fifo.txt")"
+    SCREEN_W=1280
+    SCREEN_H=1024
+}
+
+root_window() {
+    printf '%d' "$(xwininfo -root | awk '/Window id:/ {print $4; exit}')"
+}
+
+# start_game EXECUTABLE [VAR=value ...]: runs it in the background, stderr kept for checks.
+start_game() {
+    local exe=$1
+    shift
+    GAME_STDERR="$E2E_TMP/stderr.$RANDOM"
+    env "$@" "$exe" 2>"$GAME_STDERR" >/dev/null &
+    GAME_PID=$!
+}
+
+# The game's window is the one mapped child of the root (the server is ours alone).
+wait_window() {
+    local root i w
+    root=$(root_window)
+    for i in $(seq 1 200); do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
+        w=$(xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | grep -vx "$root" | head -n 1 || true)
+        if [ -n "$w" ]; then
+            GAME_WIN=$w
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "no window after 10 s"
+}
+
+# Prints "x y width height" of the game's window.
+geometry() {
+    xwininfo -id "$GAME_WIN" | awk '
+        /Absolute upper-left X:/ {x = $4}
+        /Absolute upper-left Y:/ {y = $4}
+        /Width:/ {w = $2}
+        /Height:/ {h = $2}
+        END {print x, y, w, h}'
+}
+
+# Waits up to 5 s for the window to reach "x y width height".
+expect_geometry() {
+    local want=$1 what=$2 got i
+    for i in $(seq 1 100); do
+        got=$(geometry)
+        [ "$got" = "$want" ] && return 0
+        sleep 0.05
+    done
+    fail "$what: window at \"$got\", expected \"$want\""
+}
+
+# Keys go to the window under the pointer (no window manager), so point at it first.
+send_key() {
+    local x y w h
+    read -r x y w h < <(geometry)
+    xdotool mousemove $((x + w / 2)) $((y + h / 2))
+    xdotool key "$1"
+}
+
+click() {
+    local x y w h
+    read -r x y w h < <(geometry)
+    xdotool mousemove $((x + w / 2)) $((y + h / 2))
+    xdotool click 1
+}
+
+# Escape ends the game; it must do so within 5 s and with status 0.
+quit_game() {
+    send_key Escape
+    local i status
+    for i in $(seq 1 100); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+        fail "still running 5 s after escape"
+    fi
+    status=0
+    wait "$GAME_PID" || status=$?
+    GAME_PID=""
+    [ "$status" -eq 0 ] || fail "exit status $status after escape"
+}
+
+# Mean brightness (0 to 1) of the window's picture as the X server holds it.
+window_mean() {
+    import -window "$GAME_WIN" "$E2E_TMP/shot.png"
+    convert "$E2E_TMP/shot.png" -colorspace Gray -format '%[fx:mean]' info:
+}
+
+# A copy of the executable and its assets in a directory of its own, to take files away from.
+copy_game() {
+    local exe=$1 dir=$2
+    mkdir -p "$dir"
+    cp "$exe" "$dir/"
+    local src
+    src=$(dirname "$exe")
+    for f in "${GAME_ASSETS[@]}"; do
+        if [ -e "$src/$f" ]; then
+            cp "$src/$f" "$dir/"
+        fi
+    done
+}
+
+GAME_ASSETS=(boat.obj fish.obj
+    blurHorizontal.vert blurVertical.vert blur.frag crt.vert crt.frag sonar.vert sonar.frag
+    hyperspace.ttf
+    cursor.ogg drips.ogg reel.ogg sonar.ogg swish.ogg)

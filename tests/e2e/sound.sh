@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The ambient sound: with OpenAL Soft's wave backend the game's output is recorded to a file,
+# which must hold drips.ogg from the start and keep holding it after its first pass has ended.
+# Usage: sound.sh EXECUTABLE SOURCE_DIR
+source "$(dirname "$0")/lib/game.bash"
+exe=$1
+drips="$(dirname "$exe")/drips.ogg"
+[ -s "$drips" ] || fail "no drips.ogg beside the executable"
+
+# The loop as mono float at the recording's rate, and how long one pass lasts.
+sox "$drips" -r 44100 -c 1 -e floating-point -b 32 "$E2E_TMP/drips.wav"
+length=$(soxi -D "$E2E_TMP/drips.wav")
+
+cat >"$E2E_TMP/alsoft.conf" <<CONF
+[general]
+drivers = wave
+channels = mono
+sample-type = float32
+frequency = 44100
+[wave]
+file = $E2E_TMP/out.wav
+CONF
+
+start_xserver
+start_game "$exe" ALSOFT_CONF="$E2E_TMP/alsoft.conf" ALSOFT_DRIVERS=wave
+wait_window
+# One pass and two more seconds, so the recording goes on past the loop point.
+sleep "$(awk -v l="$length" 'BEGIN {print l + 2.5}')"
+quit_game
+
+[ -s "$E2E_TMP/out.wav" ] || fail "nothing was recorded"
+recorded=$(soxi -D "$E2E_TMP/out.wav")
+awk -v r="$recorded" -v l="$length" 'BEGIN {exit !(r > l + 1.5)}' ||
+    fail "recorded ${recorded} s, expected more than one pass of ${length} s"
+
+# The typing ticks of the first interlude are over after 54 characters at 20 a second, so from
+# 3 s on the recording is the ambient loop alone; a second window lies past the first loop point.
+library="$(dirname "$0")/lib"
+for from in 3.0 "$(awk -v l="$length" 'BEGIN {print l + 0.3}')"; do
+    read -r lag match < <(python3 "$library/envelope.py" "$E2E_TMP/out.wav" "$E2E_TMP/drips.wav" "$from")
+    awk -v m="$match" 'BEGIN {exit !(m > 0.9)}' ||
+        fail "from ${from} s the recording does not follow drips.ogg (best match $match at lag $lag s)"
+    echo "from ${from} s: drips.ogg found, lag $lag s, match $match"
+done
+
+# The level is the file's own: volume 1.
+rms_rec=$(sox "$E2E_TMP/out.wav" -n trim 3 "$(awk -v l="$length" 'BEGIN {print l}')" stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+rms_ref=$(sox "$E2E_TMP/drips.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+awk -v a="$rms_rec" -v b="$rms_ref" 'BEGIN {exit !(a > 0.7 * b && a < 1.4 * b)}' ||
+    fail "recorded level $rms_rec, the loop's own is $rms_ref"
+echo "sound: ok"

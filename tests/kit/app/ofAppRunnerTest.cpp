@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <time.h>
+
+#include "ofAppRunner.h"
+#include "ofClock.h"
+#include "ofEvents.h"
+#include "ofGraphics.h"
+#include "support/AllocationCounter.h"
+
+// The runner on a real window under Xvfb. The process opens its window once, through
+// ofSetupOpenGL, and every test here steps the runner on it by hand.
+
+namespace {
+
+ofAppGlutWindow* runnerWindow() {
+    static ofAppGlutWindow window;
+    static bool opened = false;
+    if (!opened) {
+        if (std::getenv("DISPLAY") == nullptr) return nullptr;
+        ofSetupOpenGL(&window, 450, 550, OF_WINDOW);
+        opened = true;
+    }
+    return &window;
+}
+
+// Runs the window system until the condition holds or a few seconds have passed.
+bool pumpUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 300; i++) {
+        ofAppProcessEvents();
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+struct DrawState {
+    ofRectangle viewport;
+    ofColor color;
+    ofBlendMode blend;
+    ofColor markBelow;
+};
+
+class StepApp : public ofBaseApp {
+public:
+    std::vector<std::string> calls;
+    std::vector<double> frameTimes;
+    std::vector<DrawState> draws;
+
+    void setup() override { calls.push_back("setup"); }
+    void update() override {
+        calls.push_back("update");
+        frameTimes.push_back(ofGetLastFrameTime());
+    }
+    void draw() override {
+        calls.push_back("draw");
+        DrawState state;
+        state.viewport = ofGetCurrentViewport();
+        state.color = ofGetColor();
+        state.blend = ofGetBlendMode();
+        // A mark at 2-D (10, 50) must land 10 pixels from the left, 50 from the top.
+        ofClear(0, 0, 0, 255);
+        ofFill();
+        ofRect(10, 50, 1, 1);
+        glFinish();
+        unsigned char p[4] = {0, 0, 0, 0};
+        glReadBuffer(GL_BACK);
+        glReadPixels(10, 550 - 1 - 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        state.markBelow = ofColor(p[0], p[1], p[2], p[3]);
+        draws.push_back(state);
+        // Leave a mess behind; the next redraw must not inherit it.
+        ofSetColor(255, 0, 0, 40);
+        ofEnableBlendMode(OF_BLENDMODE_ADD);
+        ofViewport(ofRectangle(0, 0, 20, 20));
+    }
+};
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = runnerWindow();
+        ASSERT_NE(window, nullptr) << "the runner tests need a display (xvfb-run)";
+        app = new StepApp;
+    }
+    void TearDown() override {
+        if (ofGetAppPtr() != nullptr) ofAppShutdown();
+        ofSetFrameRate(60);
+    }
+    ofAppGlutWindow* window = nullptr;
+    StepApp* app = nullptr;
+};
+
+TEST_F(Runner, StartRunsSetupAndExactlyOneUpdateBeforeTheFirstDraw) {
+    ofAppStart(app);
+    EXPECT_EQ(ofGetAppPtr(), app);
+    EXPECT_EQ(app->calls, (std::vector<std::string>{"setup", "update"}));
+    EXPECT_EQ(app->frameTimes, std::vector<double>{0.0});
+    ofAppStep(0.25);
+    ofAppStep(1.0 / 60.0);
+    EXPECT_EQ(app->calls,
+              (std::vector<std::string>{"setup", "update", "update", "draw", "update", "draw"}));
+    EXPECT_EQ(app->frameTimes, (std::vector<double>{0.0, 0.25, 1.0 / 60.0}));
+    EXPECT_EQ(ofGetFrameNum(), 2u);
+}
+
+TEST_F(Runner, EveryRedrawStartsFromTheWindowsOwnTwoDimensionalFrame) {
+    ofAppStart(app);
+    ofAppStep(0.016);
+    ofAppStep(0.016);
+    ASSERT_EQ(app->draws.size(), 2u);
+    for (const DrawState& d : app->draws) {
+        EXPECT_EQ(d.viewport, ofRectangle(0, 0, 450, 550));
+        EXPECT_EQ(d.color, ofColor(255, 255, 255, 255));
+        EXPECT_EQ(d.blend, OF_BLENDMODE_DISABLED);
+        EXPECT_EQ(d.markBelow, ofColor(255, 255, 255, 255));
+    }
+}
+
+TEST_F(Runner, FullScreenSwitchesAtTheNextRedrawAndComesBackWhereItWas) {
+    ofAppStart(app);
+    glutPositionWindow(100, 80);
+    ASSERT_TRUE(pumpUntil([&] { return window->getX() == 100 && window->getY() == 80; }));
+
+    ofToggleFullscreen();
+    // Give the window system time to act on anything asked of it so far: nothing must happen.
+    for (int i = 0; i < 20; i++) {
+        ofAppProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_EQ(ofGetWidth(), 450);
+    EXPECT_EQ(ofGetHeight(), 550);
+
+    ofAppRedraw();
+    EXPECT_TRUE(window->isFullscreen());
+    const int screenW = glutGet(GLUT_SCREEN_WIDTH);
+    const int screenH = glutGet(GLUT_SCREEN_HEIGHT);
+    EXPECT_TRUE(pumpUntil([&] { return ofGetWidth() == screenW && ofGetHeight() == screenH; }))
+        << ofGetWidth() << " x " << ofGetHeight();
+
+    ofToggleFullscreen();
+    ofAppRedraw();
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_TRUE(pumpUntil([&] {
+        return ofGetWidth() == 450 && ofGetHeight() == 550 && window->getX() == 100 &&
+               window->getY() == 80;
+    })) << ofGetWidth() << " x " << ofGetHeight() << " at " << window->getX() << ", "
+        << window->getY();
+}
+
+double threadCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+struct PacingCase {
+    int fps;
+    double minimumFrameTime;
+};
+
+class Pacing : public Runner, public ::testing::WithParamInterface<PacingCase> {};
+
+// Whole milliseconds between the starts of idle steps, and the wait is a sleep.
+TEST_P(Pacing, IdleStepsStartAtLeastTheFramePeriodApartAndSleep) {
+    ofAppStart(app);
+    ofSetFrameRate(GetParam().fps);
+    EXPECT_EQ(ofGetTargetFrameRate(), static_cast<float>(GetParam().fps));
+    const double cpuBefore = threadCpuSeconds();
+    const int64_t wallBefore = ofClock::nowMicros();
+    for (int i = 0; i < 6; i++) ofAppIdle();
+    const double wall = static_cast<double>(ofClock::nowMicros() - wallBefore) / 1e6;
+    const double cpu = threadCpuSeconds() - cpuBefore;
+
+    ASSERT_EQ(app->frameTimes.size(), 7u);
+    for (size_t i = 1; i < app->frameTimes.size(); i++) {
+        EXPECT_GE(app->frameTimes[i], GetParam().minimumFrameTime) << "step " << i;
+    }
+    EXPECT_GE(wall, 6 * GetParam().minimumFrameTime);
+    EXPECT_LT(cpu, wall / 2) << "the idle step spins instead of sleeping";
+}
+
+INSTANTIATE_TEST_SUITE_P(ofAppRunner, Pacing,
+                         ::testing::Values(PacingCase{60, 0.016}, PacingCase{30, 0.033}));
+
+TEST_F(Runner, AFrameAllocatesNothing) {
+    ofAppStart(new ofBaseApp);
+    ofAppStep(0.016);
+    const long before = AllocationCounter::count();
+    for (int i = 0; i < 10; i++) ofAppStep(0.016);
+    EXPECT_EQ(AllocationCounter::count(), before);
+}
+
+struct ExitRecorder {
+    int exits = 0;
+    void onExit(ofEventArgs&) { exits++; }
+};
+
+class CountingApp : public ofBaseApp {
+public:
+    CountingApp(int* exitCount, bool* deletedFlag) : exitCalls(exitCount), deleted(deletedFlag) {}
+    ~CountingApp() override { *deleted = true; }
+    void exit() override { (*exitCalls)++; }
+    int* exitCalls;
+    bool* deleted;
+};
+
+TEST_F(Runner, ShutdownRunsTheExitPathOnceAndDeletesTheApp) {
+    delete app;
+    int exitCalls = 0;
+    bool deleted = false;
+    ExitRecorder recorder;
+    ofAddListener(ofEvents().exit, &recorder, &ExitRecorder::onExit);
+    ofAppStart(new CountingApp(&exitCalls, &deleted));
+    ofAppShutdown();
+    ofRemoveListener(ofEvents().exit, &recorder, &ExitRecorder::onExit);
+    EXPECT_EQ(exitCalls, 1);
+    EXPECT_EQ(recorder.exits, 1);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(ofGetAppPtr(), nullptr);
+}
+
+// --- Whole runs in a child process ------------------------------------------------------------
+
+class LoopApp : public ofBaseApp {
+public:
+    ~LoopApp() override { std::fprintf(stderr, "app deleted\n"); }
+    void setup() override { std::fprintf(stderr, "setup\n"); }
+    void update() override {
+        std::fprintf(stderr, "update\n");
+        if (updates > 0 && ofGetLastFrameTime() < 0.016) tooFast++;
+        if (++updates == 4) ofExit(7);
+    }
+    void draw() override { std::fprintf(stderr, "draw\n"); }
+    void exit() override { std::fprintf(stderr, "exit, %d frames too fast\n", tooFast); }
+    int updates = 0;
+    int tooFast = 0;
+};
+
+void runTheLoop() {
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 450, 550, OF_WINDOW);
+    ofSetFrameRate(60);
+    ofRunApp(new LoopApp);
+}
+
+TEST(ofAppRunnerDeathTest, TheLoopUpdatesDrawsAndPacesUntilExit) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (xvfb-run)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runTheLoop(), ::testing::ExitedWithCode(7),
+                "setup\nupdate\n(draw\n)*update\ndraw\n(draw\n)*update\ndraw\n(draw\n)*"
+                "update\nexit, 0 frames too fast\napp deleted\n");
+}
+
+void closeTheWindow() {
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 450, 550, OF_WINDOW);
+    ofAppStart(new LoopApp);
+    glutDestroyWindow(glutGetWindow());
+    ofAppProcessEvents();
+    std::fprintf(stderr, "still running\n");
+    std::_Exit(3);
+}
+
+TEST(ofAppRunnerDeathTest, ClosingTheWindowTakesTheExitPath) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (xvfb-run)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(closeTheWindow(), ::testing::ExitedWithCode(0), "exit, 0 frames too fast\napp deleted\n");
+}
+
+void openWithout(const char* display) {
+    if (display == nullptr) {
+        unsetenv("DISPLAY");
+    } else {
+        setenv("DISPLAY", display, 1);
+    }
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 450, 550, OF_WINDOW);
+    std::_Exit(0);
+}
+
+TEST(ofAppGlutWindowDeathTest, WithoutADisplayItSaysSoAndExitsWithFailure) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openWithout(nullptr), ::testing::ExitedWithCode(1),
+                "cannot open a window: no display \\(DISPLAY is not set\\)");
+    EXPECT_EXIT(openWithout(":4711"), ::testing::ExitedWithCode(1),
+                "cannot open a window: cannot connect to the display \":4711\"");
+}
+
+}  // namespace
