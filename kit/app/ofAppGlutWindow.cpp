@@ -32,8 +32,9 @@ std::string programName() {
 }
 
 // freeglut ends the process on its own terms when there is no display; find out first, so the
-// player gets a message that says what is wrong.
-void requireDisplay() {
+// player gets a message that says what is wrong. The probe stays connected until freeglut has
+// its own connection: an X server may refuse a connection made right after one was closed.
+Display* requireDisplay() {
     const char* name = std::getenv("DISPLAY");
     const std::string program = programName();
     if (name == nullptr || name[0] == '\0') {
@@ -47,7 +48,7 @@ void requireDisplay() {
                      program.c_str(), name);
         std::exit(EXIT_FAILURE);
     }
-    XCloseDisplay(display);
+    return display;
 }
 
 bool hasGlxExtension(Display* display, const char* extension) {
@@ -97,7 +98,7 @@ ofAppGlutWindow::ofAppGlutWindow()
       fullscreenPending(false) {}
 
 void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
-    requireDisplay();
+    Display* probe = requireDisplay();
 
     // freeglut allows one initialisation per process; a test process may have made it already.
     if (!glutGet(GLUT_INIT_STATE)) {
@@ -109,6 +110,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
     glutInitWindowSize(w, h);
     windowId = glutCreateWindow("");
+    XCloseDisplay(probe);
     // Closing the window comes back to us, so the exit path runs as it does for escape.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 

@@ -133,6 +133,11 @@ void ofAppShutdown() {
     app = nullptr;
 }
 
+void ofAppRelease() {
+    delete app;
+    app = nullptr;
+}
+
 void ofAppProcessEvents() {
     if (window != nullptr) window->processEvents();
 }

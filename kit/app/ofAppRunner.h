@@ -14,6 +14,8 @@ void ofAppStep(double frameTime);            // one idle step with this frame ti
 void ofAppRedraw();                          // fullscreen switch, window 2-D frame, draw(), swap
 void ofAppShutdown();                        // the exit path (app exit(), exit event, sound off,
                                              // app deleted), without ending the process
+void ofAppRelease();                         // tests: delete the app without the exit path (the
+                                             // sound engine stays up for later tests)
 void ofAppProcessEvents();                   // tests: handle the window system's pending events
 ofBaseApp* ofGetAppPtr();
 

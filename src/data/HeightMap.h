@@ -12,6 +12,7 @@ public:
     void generate();
 
     // The stored cell that (x, y) stands for, both taken modulo size into 0 .. size - 1.
+    // Needs a size above 0 and size * size heights.
     int wrappedIndex(int x, int y) const;
     float getHeight(int x, int y) const;
 

@@ -1,7 +1,9 @@
 // The scene loop: start-up begins the first scene and the runner updates it before the first
 // draw; each raise of the scene-finished event ends the current scene and begins the next,
 // wrapping after the last; update and draw go to the current scene only.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -101,7 +103,7 @@ TEST(testAppKeys, OnlyLowercaseFRequestsFullScreen) {
     ofAppGlutWindow* window = ofAppGlutWindow::getCurrent();
     ASSERT_NE(window, nullptr);
     testApp app;
-    for (int key : {70, 27, 'g', OF_KEY_LEFT, 'F'}) {
+    for (int key : {70, 27, (int)'g', (int)OF_KEY_LEFT, (int)'F'}) {
         app.keyPressed(key);
         window->applyPendingFullscreen();
         EXPECT_FALSE(window->isFullscreen()) << key;
@@ -112,8 +114,10 @@ TEST(testAppKeys, OnlyLowercaseFRequestsFullScreen) {
     app.keyPressed(102);
     window->applyPendingFullscreen();
     EXPECT_FALSE(window->isFullscreen());
-    for (int i = 0; i < 50; i++) {
+    // Back to the window's own size before the next test draws.
+    for (int i = 0; i < 2000 && (ofGetWidth() != 450 || ofGetHeight() != 550); i++) {
         ofAppProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

@@ -93,7 +93,7 @@ protected:
         app = new StepApp;
     }
     void TearDown() override {
-        if (ofGetAppPtr() != nullptr) ofAppShutdown();
+        ofAppRelease();
         ofSetFrameRate(60);
     }
     ofAppGlutWindow* window = nullptr;
@@ -215,19 +215,24 @@ public:
     bool* deleted;
 };
 
-TEST_F(Runner, ShutdownRunsTheExitPathOnceAndDeletesTheApp) {
-    delete app;
+// In a child process: the exit path shuts the sound engine down for good.
+void shutDownTwice() {
     int exitCalls = 0;
     bool deleted = false;
     ExitRecorder recorder;
     ofAddListener(ofEvents().exit, &recorder, &ExitRecorder::onExit);
     ofAppStart(new CountingApp(&exitCalls, &deleted));
     ofAppShutdown();
-    ofRemoveListener(ofEvents().exit, &recorder, &ExitRecorder::onExit);
-    EXPECT_EQ(exitCalls, 1);
-    EXPECT_EQ(recorder.exits, 1);
-    EXPECT_TRUE(deleted);
-    EXPECT_EQ(ofGetAppPtr(), nullptr);
+    ofAppShutdown();
+    std::fprintf(stderr, "exit() %d, exit event %d, deleted %d, app %s\n", exitCalls,
+                 recorder.exits, deleted ? 1 : 0, ofGetAppPtr() == nullptr ? "gone" : "kept");
+    std::_Exit(0);
+}
+
+TEST(ofAppRunnerDeathTest, ShutdownRunsTheExitPathOnceAndDeletesTheApp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(shutDownTwice(), ::testing::ExitedWithCode(0),
+                "exit\\(\\) 1, exit event 1, deleted 1, app gone");
 }
 
 // --- Whole runs in a child process ------------------------------------------------------------
@@ -254,12 +259,15 @@ void runTheLoop() {
     ofRunApp(new LoopApp);
 }
 
+// Whether a redraw asked for is drawn is the window system's call (GLUT skips a window that
+// other test windows cover), so the draws may be fewer than the updates; the order of setup,
+// the first update, the paced loop and the exit path may not vary.
 TEST(ofAppRunnerDeathTest, TheLoopUpdatesDrawsAndPacesUntilExit) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (xvfb-run)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runTheLoop(), ::testing::ExitedWithCode(7),
-                "setup\nupdate\n(draw\n)*update\ndraw\n(draw\n)*update\ndraw\n(draw\n)*"
-                "update\nexit, 0 frames too fast\napp deleted\n");
+                "setup\nupdate\n(draw\n)*update\n(draw\n)*update\n(draw\n)*update\n"
+                "exit, 0 frames too fast\napp deleted\n");
 }
 
 void closeTheWindow() {

@@ -86,7 +86,7 @@ protected:
     }
     void TearDown() override {
         recorder.detach();
-        if (ofGetAppPtr() != nullptr) ofAppShutdown();
+        ofAppRelease();
         ofResetInputState();
     }
     EventRecorder recorder;

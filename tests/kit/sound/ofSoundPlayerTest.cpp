@@ -53,6 +53,17 @@ void wait(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+// Sleeps overshoot on a busy machine, so what the recording is held against is the time that
+// really passed between two calls.
+double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The mixer starts and stops sounds on its block boundaries, 23 ms apart, and may run a block
+// late on a busy machine.
+const double blockSlack = 0.05;
+
 // The file is written in blocks of a few milliseconds, and some are held in its buffer.
 const double flushMargin = 0.15;
 
@@ -135,22 +146,23 @@ TEST_F(ofSoundPlayerTest, PlayRestartsFromTheBeginningWithOneInstance) {
     ASSERT_TRUE(player.loadSound(fixture("head.ogg")));
     double from = mark();
     player.play();
+    double firstPlay = now();
     wait(0.2);
     player.play();
-    wait(0.2 + 0.4 + flushMargin);
+    double between = now() - firstPlay;
+    wait(0.4 + flushMargin);
 
     WaveRecording rec = recorder().read();
     double onset = rec.firstAbove(from, audible);
     ASSERT_GE(onset, 0.0) << "nothing recorded";
     double loud = rec.rms(onset + 0.02, onset + 0.08);
-    // The mixer starts sounds on its block boundaries, 23 ms apart, so the restart may come that
-    // much early; the body is measured before it.
+    // The body is measured before the earliest the restart can come.
     double quiet = rec.rms(onset + 0.11, onset + 0.16);
     ASSERT_GT(loud, 3.0 * quiet) << rec.envelope(onset, onset + 0.7);
     // The loud head sounds again where the second play began ...
     double restart = rec.firstAbove(onset + 0.12, loud * std::sqrt(2.0) * 0.75);
     ASSERT_GT(restart, 0.0) << "the head did not sound again";
-    EXPECT_NEAR(restart - onset, 0.2, 0.05);
+    EXPECT_NEAR(restart - onset, between, blockSlack);
     EXPECT_NEAR(rec.rms(restart + 0.02, restart + 0.08), loud, 0.15 * loud);
     // ... over the body of one instance, not two (two would be 1.41 times as loud) ...
     EXPECT_LT(rec.rms(restart + 0.11, restart + 0.19), 1.2 * quiet);
@@ -165,9 +177,11 @@ TEST_F(ofSoundPlayerTest, LoopingRepeatsUntilStopped) {
     EXPECT_TRUE(player.getLoop());
     double from = mark();
     player.play();
+    double played = now();
     wait(0.7);
     EXPECT_TRUE(player.getIsPlaying());
     player.stop();
+    double stoppedAfter = now() - played;
     EXPECT_FALSE(player.getIsPlaying());
     wait(0.2 + flushMargin);
 
@@ -176,14 +190,18 @@ TEST_F(ofSoundPlayerTest, LoopingRepeatsUntilStopped) {
     ASSERT_GE(onset, 0.0) << "nothing recorded";
     double beep = rec.rms(onset + 0.02, onset + 0.08);
     ASSERT_GT(beep, 0.15);
-    for (int k = 1; k < 3; ++k) {
+    // Every beep that began before the stop was heard in full, with its gap after it ...
+    int beeps = 0;
+    for (int k = 1; 0.2 * k + 0.2 < stoppedAfter - blockSlack; ++k, ++beeps) {
         double start = onset + 0.2 * k;
         EXPECT_NEAR(rec.rms(start + 0.02, start + 0.08), beep, 0.1 * beep) << "beep " << k;
         EXPECT_LT(rec.rms(start + 0.12, start + 0.18), 0.02 * beep) << "gap " << k;
     }
+    EXPECT_GE(beeps, 2);
+    // ... and nothing after the stop (the last sound may be a beep before a gap).
     double last = rec.lastAbove(onset, audible) - onset;
-    EXPECT_GT(last, 0.6);
-    EXPECT_LT(last, 0.8);
+    EXPECT_GT(last, stoppedAfter - 0.1 - blockSlack);
+    EXPECT_LT(last, stoppedAfter + blockSlack);
 }
 
 TEST_F(ofSoundPlayerTest, VolumeScalesTheAmplitudeFromTheStart) {
@@ -212,17 +230,18 @@ TEST_F(ofSoundPlayerTest, StopCutsOffAPlayingSound) {
     ASSERT_TRUE(player.loadSound(fixture("head.ogg")));
     double from = mark();
     player.play();
+    double played = now();
     wait(0.15);
     player.stop();
+    double stoppedAfter = now() - played;
     EXPECT_FALSE(player.getIsPlaying());
     wait(0.4 + flushMargin);
 
     WaveRecording rec = recorder().read();
     double onset = rec.firstAbove(from, audible);
     ASSERT_GE(onset, 0.0) << "nothing recorded";
-    double last = rec.lastAbove(onset, audible) - onset;
-    EXPECT_GT(last, 0.1);
-    EXPECT_LT(last, 0.22);
+    ASSERT_LT(stoppedAfter, 0.35) << "too slow a machine to stop within the sound";
+    EXPECT_NEAR(rec.lastAbove(onset, audible) - onset, stoppedAfter, blockSlack);
 }
 
 TEST_F(ofSoundPlayerTest, StopWhenNotPlayingDoesNothing) {

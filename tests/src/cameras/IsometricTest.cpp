@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "ofGraphics.h"
+#include "support/GlTest.h"
+
 namespace {
 
 const float r2 = std::sqrt(2.0f);
@@ -105,6 +108,24 @@ TEST(Isometric, ScreenDirectionsOfTheWorld) {
         ofVec3f shown = camera.worldToScreen(target + c.step, sceneBuffer);
         EXPECT_NEAR(shown.x - centre.x, c.dx, 1e-3f) << c.name;
         EXPECT_NEAR(shown.y - centre.y, c.dy, 1e-3f) << c.name;
+    }
+}
+
+class IsometricViewport : public GlTest {};
+
+// Without a viewport given, lookAt centres in the current one (the scene buffer's while it is
+// bound), whatever the window's size.
+TEST_F(IsometricViewport, LookAtUsesTheCurrentViewport) {
+    const ofRectangle viewports[] = {sceneBuffer, {0, 0, 300, 200}};
+    for (const ofRectangle& viewport : viewports) {
+        ofViewport(viewport);
+        ASSERT_EQ(ofGetCurrentViewport(), viewport);
+        Isometric camera;
+        const ofVec3f target(70, -20, 4);
+        camera.lookAt(target);
+        ofVec3f shown = camera.worldToScreen(target, viewport);
+        expectNear(shown, ofVec3f(viewport.width / 2, viewport.height / 2, 0), 1e-3f,
+                   std::to_string(viewport.width));
     }
 }
 

@@ -4,11 +4,13 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -329,8 +331,10 @@ protected:
     }
     static void resize(int w, int h) {
         glutReshapeWindow(w, h);
-        for (int i = 0; i < 200 && (ofGetWidth() != w || ofGetHeight() != h); i++) {
+        // The server answers in its own time; give it up to two seconds.
+        for (int i = 0; i < 2000 && (ofGetWidth() != w || ofGetHeight() != h); i++) {
             ofAppProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     ofColor pixel(int x, int yFromTop) {

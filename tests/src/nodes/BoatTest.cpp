@@ -7,7 +7,9 @@
 
 #include "ofClock.h"
 #include "ofEvents.h"
+#include "LitArea.h"
 #include "support/AllocationCounter.h"
+#include "support/GlTest.h"
 
 namespace {
 
@@ -206,6 +208,34 @@ TEST_F(BoatTest, UpdateAllocatesNothing) {
     }
     EXPECT_EQ(AllocationCounter::count() - before, 0);
     EXPECT_GT(boat.velocity.length(), 0);
+}
+
+class BoatDraw : public GlTest {};
+
+// The model is drawn ten times its size in the boat's frame: about 10 pixels across the beam and
+// 20 along the keel, which lies along the heading.
+TEST_F(BoatDraw, DrawsItsModelTimesTen) {
+    Boat boat;
+    boat.setPosition(225, 275, 0);
+    boat.draw();
+    LitArea facingY = litArea();
+    EXPECT_EQ(boat.mesh.getUploadCount(), 1);
+    EXPECT_GE(facingY.width(), 8);
+    EXPECT_LE(facingY.width(), 14);
+    EXPECT_GE(facingY.height(), 18);
+    EXPECT_LE(facingY.height(), 28);
+
+    GlContext::reset();
+    boat.pan(90);   // now facing -x: the long side runs across the window
+    boat.draw();
+    LitArea facingX = litArea();
+    EXPECT_GE(facingX.width(), 18);
+    EXPECT_LE(facingX.height(), 14);
+
+    GlContext::reset();
+    boat.visible = false;
+    boat.draw();
+    EXPECT_EQ(litArea().count, 0);
 }
 
 }  // namespace

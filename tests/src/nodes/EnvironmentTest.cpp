@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "LitArea.h"
 #include "ofMath.h"
+#include "support/GlTest.h"
 
 namespace {
 
@@ -106,6 +108,29 @@ TEST(Environment, MapsItCannotReadLeaveAnEmptyMesh) {
     environment.drawHeightMap(shortMap, 12, 12, 24);
     EXPECT_EQ(environment.mesh.getNumVertices(), 0u);
     EXPECT_EQ(environment.mesh.getMode(), OF_PRIMITIVE_LINES);
+}
+
+class EnvironmentDraw : public GlTest {};
+
+// Scan lines only: a flat 4 x 4 map drawn 20 pixels a cell lights five rows and no columns.
+TEST_F(EnvironmentDraw, DrawsScanLines) {
+    HeightMap map;
+    map.size = 4;
+    map.heights.assign(16, 0.0f);
+    Environment environment;
+    environment.drawHeightMap(map, 20, 20, 1);
+    environment.setPosition(225, 275, 0);
+    environment.draw();
+    LitArea area = litArea();
+    EXPECT_GE(area.width(), 79);
+    EXPECT_LE(area.width(), 82);
+    EXPECT_GE(area.height(), 79);
+    EXPECT_LE(area.height(), 82);
+    // Between two scan lines, halfway, nothing is lit.
+    const std::vector<ofColor> between = GlContext::readPixels(area.minX, area.minY + 10, area.width(), 1);
+    for (const ofColor& c : between) {
+        EXPECT_EQ(c.r + c.g + c.b, 0);
+    }
 }
 
 }  // namespace

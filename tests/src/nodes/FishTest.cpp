@@ -8,7 +8,9 @@
 #include "nodes/Boat.h"
 #include "ofClock.h"
 #include "ofEvents.h"
+#include "LitArea.h"
 #include "ofUtils.h"
+#include "support/GlTest.h"
 
 namespace {
 
@@ -133,6 +135,29 @@ TEST_F(MissingModels, BoatIsEmptyAndStillSteers) {
     ofSetLastFrameTime(0);
     expectNear(boat.getLookAtDir(), ofVec3f(-1, 1, 0).getNormalized(), 1e-6f, "turned");
     EXPECT_NEAR(boat.velocity.length(), 100, 1e-3f);
+}
+
+class FishDraw : public GlTest {};
+
+// Twice the model's size, nose along the heading; a copy draws the same from its own buffer.
+TEST_F(FishDraw, DrawsItsModelTimesTwo) {
+    Fish fish;
+    fish.setPosition(225, 275, 0);
+    fish.draw();
+    LitArea original = litArea();
+    EXPECT_GE(original.height(), 5);
+    EXPECT_LE(original.height(), 9);
+    EXPECT_LE(original.width(), 4);
+
+    Fish copy(fish);
+    GlContext::reset();
+    copy.draw();
+    LitArea copied = litArea();
+    EXPECT_EQ(copied.count, original.count);
+    EXPECT_EQ(copied.minX, original.minX);
+    EXPECT_EQ(copied.maxY, original.maxY);
+    EXPECT_EQ(copy.mesh.getUploadCount(), 1);
+    EXPECT_EQ(fish.mesh.getUploadCount(), 1);
 }
 
 }  // namespace

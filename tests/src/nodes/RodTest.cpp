@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "constraints/GravityConstraint.h"
+#include "LitArea.h"
 #include "support/AllocationCounter.h"
+#include "support/GlTest.h"
 #include "ofClock.h"
 
 namespace {
@@ -477,4 +479,20 @@ TEST_F(RodTest, UpdateAllocatesNothing) {
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(rod.state, Rod::Idle);
 }
+class RodDraw : public GlTest {};
+
+// One strip through the 22 points, in world coordinates.
+TEST_F(RodDraw, DrawsTheLineAsOneStrip) {
+    Rod rod;
+    for (int i = 0; i < Rod::numPoints; ++i) {
+        rod.line[i] = ofVec3f(100 + 10.0f * i, i % 2 ? 300.0f : 200.0f, 0);
+    }
+    rod.draw();
+    LitArea area = litArea();
+    EXPECT_GE(area.width(), 209);
+    EXPECT_LE(area.width(), 212);
+    EXPECT_GE(area.height(), 99);
+    EXPECT_LE(area.height(), 102);
+}
+
 }  // namespace

@@ -1,0 +1,82 @@
+// The interlude's frame on the software rasteriser: the longest text (98 characters) drawn by
+// Introspection::draw into the scene buffer, and the whole composed frame around it. The draw
+// should stay within 3 ms median. Run under xvfb-run; GL work is waited for with glFinish so
+// the time counts the rasteriser too.
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+
+#include "globals/FBO.h"
+#include "globals/Font.h"
+#include "globals/Shader.h"
+#include "ofMain.h"
+#include "scenes/Introspection.h"
+#include "support/AllocationCounter.h"
+#include "support/GlContext.h"
+#include "testApp.h"
+
+namespace {
+
+const char* longestText =
+    "They say you\ndon't fully\nappreciate\nsomeone until\nthey're gone.\n\nI guess I'll be\n"
+    "finding out\nsoon!";
+
+bool prepare(benchmark::State& state) {
+    if (!GlContext::ensure()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return false;
+    }
+    static bool loaded = false;
+    if (!loaded) {
+        FBO::setup();
+        Font::setup();
+        Shader::setup();
+        loaded = true;
+    }
+    GlContext::reset();
+    return true;
+}
+
+// All of the text shown, as it is for most of the frames of a visit.
+void showAll(Introspection& scene) {
+    scene.begin();
+    ofNotifyMousePressed(0, 0, 0);
+    scene.end();
+}
+
+}  // namespace
+
+static void BM_InterludeDraw(benchmark::State& state) {
+    if (!prepare(state)) return;
+    Introspection scene(longestText);
+    showAll(scene);
+    const long before = AllocationCounter::count();
+    for (auto _ : state) {
+        FBO::scene.begin();
+        ofClear(0, 0, 0, 0);
+        scene.draw();
+        FBO::scene.end();
+        glFinish();
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(
+        (double)(AllocationCounter::count() - before) / (double)state.iterations());
+}
+BENCHMARK(BM_InterludeDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+static void BM_InterludeComposedFrame(benchmark::State& state) {
+    if (!prepare(state)) return;
+    Introspection scene(longestText);
+    showAll(scene);
+    testApp app;
+    app.scenes.push_back(&scene);
+    app.currentScene = app.scenes.begin();
+    for (auto _ : state) {
+        app.draw();
+        glFinish();
+    }
+}
+BENCHMARK(BM_InterludeComposedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
