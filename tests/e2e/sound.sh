@@ -24,24 +24,29 @@ CONF
 start_xserver
 start_game "$exe" ALSOFT_CONF="$E2E_TMP/alsoft.conf" ALSOFT_DRIVERS=wave
 wait_window
-# One pass and two more seconds, so the recording goes on past the loop point.
-sleep "$(awk -v l="$length" 'BEGIN {print l + 2.5}')"
+# One pass and a few seconds more, so the recording goes on well past the loop point.
+sleep "$(awk -v l="$length" 'BEGIN {print l + 3.5}')"
 quit_game
 
 [ -s "$E2E_TMP/out.wav" ] || fail "nothing was recorded"
-recorded=$(soxi -D "$E2E_TMP/out.wav")
-awk -v r="$recorded" -v l="$length" 'BEGIN {exit !(r > l + 1.5)}' ||
+recorded=$(soxi -D "$E2E_TMP/out.wav" 2>/dev/null)
+awk -v r="$recorded" -v l="$length" 'BEGIN {exit !(r > l + 2.5)}' ||
     fail "recorded ${recorded} s, expected more than one pass of ${length} s"
 
 # The typing ticks of the first interlude are over after 54 characters at 20 a second, so from
 # 3 s on the recording is the ambient loop alone; a second window lies past the first loop point.
 library="$(dirname "$0")/lib"
-for from in 3.0 "$(awk -v l="$length" 'BEGIN {print l + 0.3}')"; do
+lags=()
+for from in 3.0 "$(awk -v l="$length" 'BEGIN {print l + 1}')"; do
     read -r lag match < <(python3 "$library/envelope.py" "$E2E_TMP/out.wav" "$E2E_TMP/drips.wav" "$from")
     awk -v m="$match" 'BEGIN {exit !(m > 0.9)}' ||
         fail "from ${from} s the recording does not follow drips.ogg (best match $match at lag $lag s)"
     echo "from ${from} s: drips.ogg found, lag $lag s, match $match"
+    lags+=("$lag")
 done
+# The second window is the same playback one pass later: it loops, it was not started again.
+awk -v a="${lags[0]}" -v b="${lags[1]}" -v l="$length" 'BEGIN {d = b - a - l; exit !(d < 0.05 && d > -0.05)}' ||
+    fail "the second pass starts at ${lags[1]} s, not one loop after ${lags[0]} s"
 
 # The level is the file's own: volume 1.
 rms_rec=$(sox "$E2E_TMP/out.wav" -n trim 3 "$(awk -v l="$length" 'BEGIN {print l}')" stat 2>&1 | awk '/RMS +amplitude/ {print $3}')

@@ -77,18 +77,23 @@ def main():
         raise SystemExit("rates differ: %d and %d" % (rec_rate, ref_rate))
     start = int(float(sys.argv[3]) / BLOCK_SECONDS)
     e_rec = envelope(rec_rate, rec)
-    e_ref = envelope(ref_rate, ref)
-    # Compare a window of the recording from `start` with the reference at every phase of its
-    # loop: the reference repeated twice covers every lag.
-    window = e_rec[start:start + min(len(e_ref), 150)]
-    doubled = e_ref + e_ref
-    best, best_phase = -2.0, 0
-    for phase in range(len(e_ref)):
-        c = correlation(window, doubled[phase:phase + len(window)])
-        if c > best:
-            best, best_phase = c, phase
-    lag = (start - best_phase) * BLOCK_SECONDS
-    print("%.3f %.3f" % (lag, best))
+    window = e_rec[start:start + 150]
+    block = int(ref_rate * BLOCK_SECONDS)
+    best, best_lag = -2.0, 0.0
+    # The loop can start anywhere inside a block of the recording: try the reference at a
+    # quarter-block steps too.
+    for quarter in range(4):
+        shift = quarter * block // 4
+        e_ref = envelope(ref_rate, ref[shift:] + ref[:shift])
+        # Compare the window with the reference at every phase of its loop: the reference
+        # repeated twice covers every lag.
+        doubled = e_ref + e_ref
+        for phase in range(len(e_ref)):
+            c = correlation(window, doubled[phase:phase + len(window)])
+            if c > best:
+                best = c
+                best_lag = (start - phase) * BLOCK_SECONDS - shift / ref_rate
+    print("%.3f %.3f" % (best_lag, best))
 
 
 main()

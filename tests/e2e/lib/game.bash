@@ -34,10 +34,11 @@ fail() {
     exit 1
 }
 
-# Xvfb picks a free display number itself and writes it to the given descriptor.
+# Xvfb picks a free display number itself and writes it to the given descriptor. -noreset keeps
+# it from restarting (and refusing connections for a moment) each time the game exits.
 start_xserver() {
     local fifo="$E2E_TMP/displayfd"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo.txt" 2>"$E2E_TMP/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo.txt" 2>"$E2E_TMP/xvfb.log" &
     E2E_XVFB_PID=$!
     local i
     for i in $(seq 1 100); do
@@ -145,11 +146,11 @@ copy_game() {
     local exe=$1 dir=$2
     mkdir -p "$dir"
     cp "$exe" "$dir/"
-    local src
+    local src asset
     src=$(dirname "$exe")
-    for f in "${GAME_ASSETS[@]}"; do
-        if [ -e "$src/$f" ]; then
-            cp "$src/$f" "$dir/"
+    for asset in "${GAME_ASSETS[@]}"; do
+        if [ -e "$src/$asset" ]; then
+            cp "$src/$asset" "$dir/"
         fi
     done
 }

@@ -270,12 +270,19 @@ TEST(ofAppRunnerDeathTest, TheLoopUpdatesDrawsAndPacesUntilExit) {
                 "exit, 0 frames too fast\napp deleted\n");
 }
 
+// Closes its window from inside the loop, as the window manager's close button would.
+class ClosingApp : public LoopApp {
+public:
+    void update() override {
+        if (++frames == 3) glutDestroyWindow(glutGetWindow());
+    }
+    int frames = 0;
+};
+
 void closeTheWindow() {
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 450, 550, OF_WINDOW);
-    ofAppStart(new LoopApp);
-    glutDestroyWindow(glutGetWindow());
-    ofAppProcessEvents();
+    ofRunApp(new ClosingApp);
     std::fprintf(stderr, "still running\n");
     std::_Exit(3);
 }

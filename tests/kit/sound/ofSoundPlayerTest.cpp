@@ -253,7 +253,7 @@ TEST_F(ofSoundPlayerTest, StopWhenNotPlayingDoesNothing) {
     EXPECT_LT(recorder().read().firstAbove(from, audible), 0.0);
 
     player.play();
-    wait(0.3 + 0.1);
+    wait(0.3 + flushMargin);
     player.stop();                       // played to its end
     from = mark();
     player.play();                       // and it still plays in full
@@ -269,7 +269,7 @@ TEST_F(ofSoundPlayerTest, AtMostThirtyTwoSoundsPlayAtOnce) {
     for (int i = 0; i < 33; ++i) {
         players.push_back(std::make_unique<ofSoundPlayer>());
         ASSERT_TRUE(players.back()->loadSound(fixture("beep.ogg")));
-        players.back()->setVolume(0.01f);
+        players.back()->setVolume(0.0f);   // heard or not, they hold their voices
         players.back()->setLoop(true);
         players.back()->play();
     }
