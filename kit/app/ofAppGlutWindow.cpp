@@ -64,7 +64,7 @@ bool hasGlxExtension(Display* display, const char* extension) {
     return false;
 }
 
-void onDisplayIdle() {
+void onDisplayBeforeLoop() {
     // Before the loop runs (tests stepping the runner by hand) an expose draws nothing; the
     // frames come from the runner alone.
 }
@@ -122,7 +122,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     fullscreenPending = mode == OF_FULLSCREEN;
     current = this;
 
-    glutDisplayFunc(onDisplayIdle);
+    glutDisplayFunc(onDisplayBeforeLoop);
     glutReshapeFunc(onReshape);
     glutKeyboardFunc(onKeyboard);
     glutKeyboardUpFunc(onKeyboardUp);

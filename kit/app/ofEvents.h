@@ -41,8 +41,10 @@ bool ofGetMousePressed(int button = -1);
 
 // Input dispatch: the window's callbacks, and the tests, send input through these. Each one
 // updates the held state (every mouse event first moves the current position to the previous
-// one), calls the application object's own method, then notifies the matching core event.
-// The escape key then ends the process through ofExit(0) (the one the window installs).
+// one, and the app's mouseX/mouseY follow), calls the application object's own method (the
+// runner's, ofGetAppPtr(); none set: only the event), then notifies the matching core event.
+// The escape key, after both, ends the process through the runner's ofExit(0).
+// Key codes outside 0..1023 and buttons outside 0..15 are dispatched but never held.
 void ofNotifyKeyPressed(int key);
 void ofNotifyKeyReleased(int key);
 void ofNotifyMousePressed(int x, int y, int button);

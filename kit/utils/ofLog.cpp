@@ -1,11 +1,13 @@
 #include "ofLog.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
 ofLogLevel currentLevel = OF_LOG_NOTICE;
 // One counter per level; tests read them to see that a fallback was reported exactly once.
-int counts[OF_LOG_SILENT + 1] = {};
+// Atomic because a library thread (the sound engine's) may log too.
+std::atomic<int> counts[OF_LOG_SILENT + 1] = {};
 
 const char* levelName(ofLogLevel level) {
     switch (level) {
@@ -32,5 +34,5 @@ void ofSetLogLevel(ofLogLevel level) { currentLevel = level; }
 
 int ofGetLogCount(ofLogLevel level) {
     if (level < OF_LOG_VERBOSE || level > OF_LOG_SILENT) return 0;
-    return counts[level];
+    return counts[level].load();
 }

@@ -23,6 +23,7 @@ run_copy() {
     local mean
     mean=$(window_mean)
     awk -v m="$mean" 'BEGIN {exit !(m > 0.03)}' || fail "$label: the picture is black (mean $mean)"
+    echo "$label: picture mean $mean"
     quit_game
 }
 

@@ -194,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(ofAppRunner, Pacing,
                          ::testing::Values(PacingCase{60, 0.016}, PacingCase{30, 0.033}));
 
 TEST_F(Runner, AFrameAllocatesNothing) {
+    // The recording app would allocate itself; an app that does nothing shows the runner's share.
+    delete app;
+    app = nullptr;
     ofAppStart(new ofBaseApp);
     ofAppStep(0.016);
     const long before = AllocationCounter::count();
