@@ -20,3 +20,10 @@ FISHING_DEFAULTS_EXPORT const char* __lsan_default_options() {
 FISHING_DEFAULTS_EXPORT const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";
 }
+
+// Libraries stay loaded to the end. Mesa unloads its driver when the display closes at exit; the
+// leak check that runs after that can then neither name the driver in a report (so no
+// suppression can match it) nor see what the driver's own globals still hold, and so blames
+// the driver's live allocations on an unknown module. A library that is never unloaded keeps
+// both. Only the sanitizer build has this.
+FISHING_DEFAULTS_EXPORT int dlclose(void*) { return 0; }

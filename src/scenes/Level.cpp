@@ -38,6 +38,20 @@ int wrap(int i, int size) {
     return m < 0 ? m + size : m;
 }
 
+// The same, without a division for a cell at most one grid away from the stored ones: the ring
+// scan asks for dozens of these per fish and frame.
+int wrapNear(int i, int size) {
+    if (i < 0) {
+        i += size;
+        return i < 0 ? wrap(i, size) : i;
+    }
+    if (i >= size) {
+        i -= size;
+        return i >= size ? wrap(i, size) : i;
+    }
+    return i;
+}
+
 // trunc(f) + offset, wrapped into 0 .. size - 1. The remainder of the truncated value is taken in
 // floating point first, which is exact, so a position of any size names its cell without the
 // integer conversion overflowing.
@@ -199,10 +213,6 @@ void Level::update() {
     levelTime += dt;
 }
 
-float Level::cellHeight(int column, int row) const {
-    return heightMap.heights[wrap(column, heightMap.size) + heightMap.size * wrap(row, heightMap.size)];
-}
-
 // Land ahead throws the boat back at half speed before it moves, so it backs off this frame.
 // The damping has no clamp: a long frame stops or even reverses the boat.
 void Level::moveBoat(float dt) {
@@ -280,19 +290,20 @@ void Level::updateFish(Fish& fish, float dt) {
     // Terrain at or above the fish's depth on a ring of cells around it pushes it off. The cell
     // points come from the unwrapped offsets, so they lie next to the fish wherever it is.
     const int r = static_cast<int>(range / kCellSize);
+    const int size = heightMap.size;
     if (r > 0) {
         const float gx = std::trunc(p.x / kCellSize - kMapHalf);
         const float gy = std::trunc(p.y / kCellSize - kMapHalf);
-        const int size = heightMap.size;
         const int column0 = wrapTruncated(gx, 0, size);
         const int row0 = wrapTruncated(gy, 0, size);
         const float zh = p.z / kHeightScale;
         for (int i = -r; i < r; i++) {
+            const int column = wrapNear(column0 + i, size);
             for (int j = -r; j < r; j++) {
                 if (i * i + j * j < r * r) {
                     continue;
                 }
-                const float h = cellHeight(column0 + i, row0 + j);
+                const float h = heightMap.heights[column + size * wrapNear(row0 + j, size)];
                 if (!(h >= zh)) {
                     continue;
                 }

@@ -66,5 +66,4 @@ private:
     void removeMouse();
     void moveBoat(float dt);
     void followCamera();
-    float cellHeight(int column, int row) const;
 };

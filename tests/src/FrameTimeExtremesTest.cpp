@@ -4,7 +4,9 @@
 // the rod and the fish a finite number, checked after each frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,9 +44,17 @@ std::vector<double> longStall() {
     return times;
 }
 
+// Four seconds' worth of frames without time, then four seconds of ordinary ones.
+std::vector<double> nothingThenSixtieths() {
+    std::vector<double> times(480, kSixtieth);
+    std::fill(times.begin(), times.begin() + 240, 0.0);
+    return times;
+}
+
+void PrintTo(const Sequence& sequence, std::ostream* os) { *os << sequence.name; }
+
 const Sequence kSequences[] = {
-    {"NothingThenSixtieths", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSixtieth,
-                              kSixtieth, kSixtieth, kSixtieth, kSixtieth, kSixtieth}, 720},
+    {"NothingThenSixtieths", nothingThenSixtieths(), 960},
     {"NothingBetweenEveryFrame", {0, kSixtieth}, 1000},
     {"MicrosecondThenHalfSecond", {1e-6, 0.5}, 400},
     {"HalfSecondThenMicroseconds", {0.5, 1e-6, 1e-6, 1e-6}, 600},
@@ -139,8 +149,8 @@ TEST_P(FrameTimeExtremes, KeepEveryPositionFinite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, FrameTimeExtremes, ::testing::ValuesIn(kSequences),
-                         [](const ::testing::TestParamInfo<Sequence>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Sequence>& p) {
+                             return std::string(p.param.name);
                          });
 
 }  // namespace
