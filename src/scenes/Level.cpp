@@ -23,7 +23,7 @@ const float kCellSize = 12.0f;    // world units per cell, in x and in y
 const float kHeightScale = 24.0f; // world units per unit of height
 const float kSwimDepth = -5.0f;
 const float kFadeSeconds = 2.0f;
-const float kPingSeconds = 3.0f;  // the sonar wave's range over its speed
+const int kPingSeconds = 3;       // the sonar wave's range over its speed
 const float kSonarRange = 150.0f;
 const float kSonarSpeed = 50.0f;
 const float kLeash = 5.0f;        // a fish this close to the sunken hook bites
@@ -116,7 +116,7 @@ void Level::begin() {
             fish.previousPosition = fish.getPosition();
             const int column = placementCell(fish.getX(), kMapSize);
             const int row = placementCell(fish.getY(), kMapSize);
-            if (heightMap.heights[column + kMapSize * row] < fish.getZ() / kHeightScale) {
+            if (!(heightMap.heights[column + kMapSize * row] >= fish.getZ() / kHeightScale)) {
                 break;
             }
         }
@@ -196,7 +196,7 @@ void Level::update() {
 
     const int second = static_cast<int>(levelTime);
     const int nextSecond = static_cast<int>(levelTime + dt);
-    if (levelTime == 0 || nextSecond / 3 > second / 3) {
+    if (levelTime == 0 || nextSecond / kPingSeconds > second / kPingSeconds) {
         Sound::sonar.play();
     }
 
@@ -228,6 +228,27 @@ void Level::moveBoat(float dt) {
     v *= 1.0f - 2.0f * dt;
 }
 
+// The offsets from -r to r - 1 with i * i + j * j at least r * r, columns outside and rows
+// inside, as the scan takes them: 19 of the 64 for the radius of 4. A radius too big for the
+// table leaves ringCount at -1, and the scan walks the square itself.
+void Level::buildRing(int r) {
+    ringRadius = r;
+    ringCount = 0;
+    if (r > 0 && 4 * r * r > kRingCapacity) {
+        ringCount = -1;
+        return;
+    }
+    for (int i = -r; i < r; i++) {
+        for (int j = -r; j < r; j++) {
+            if (i * i + j * j >= r * r) {
+                ring[ringCount].i = i;
+                ring[ringCount].j = j;
+                ringCount++;
+            }
+        }
+    }
+}
+
 void Level::updateFishes(float dt) {
     for (Fish& fish : fishes) {
         updateFish(fish, dt);
@@ -240,12 +261,18 @@ void Level::updateFish(Fish& fish, float dt) {
     const float space = fish.personalSpace;
     const float range = fish.range;
     ofVec3f heading = dirF;
+    float speed = fish.speed;   // the speed sum starts from the speed the fish has
     int n = 1;
 
     // Neighbours: too close pushes away, further off lends its heading. A fish at exactly this
-    // position, this one included, is skipped.
+    // position, this one included, is skipped. Most of the school is out of sight, so a squared
+    // distance well past the range skips the root.
+    const float farSquared = range * range * 1.001f;
     for (const Fish& other : fishes) {
         const ofVec3f diff = other.getPosition() - p;
+        if (!(diff.lengthSquared() < farSquared)) {
+            continue;
+        }
         const float dist = diff.length();
         if (!(dist > 0 && dist < range)) {
             continue;
@@ -256,7 +283,7 @@ void Level::updateFish(Fish& fish, float dt) {
         } else {
             v = divided(divided(other.getLookAtDir() * dist, dist - space), range);
         }
-        fish.speed += other.speed;
+        speed += other.speed;
         heading += v;
         n++;
     }
@@ -271,7 +298,7 @@ void Level::updateFish(Fish& fish, float dt) {
         }
         if (dist < range) {
             heading += divided(divided(diff * dist, dist - space), range);
-            fish.speed += fish.baseSpeed;
+            speed += fish.baseSpeed;
             n++;
         }
     }
@@ -282,7 +309,7 @@ void Level::updateFish(Fish& fish, float dt) {
         const float dist = diff.length();
         if (dist < range) {
             heading += divided(divided(-diff * dist, dist - space), range);
-            fish.speed += fish.baseSpeed;
+            speed += fish.baseSpeed;
             n++;
         }
     }
@@ -297,35 +324,49 @@ void Level::updateFish(Fish& fish, float dt) {
         const int column0 = wrapTruncated(gx, 0, size);
         const int row0 = wrapTruncated(gy, 0, size);
         const float zh = p.z / kHeightScale;
-        for (int i = -r; i < r; i++) {
+        auto push = [&](int i, int j) {
             const int column = wrapNear(column0 + i, size);
-            for (int j = -r; j < r; j++) {
-                if (i * i + j * j < r * r) {
-                    continue;
+            const float h = heightMap.heights[column + size * wrapNear(row0 + j, size)];
+            if (!(h >= zh)) {
+                return;
+            }
+            const ofVec3f k((gx + static_cast<float>(i + kMapHalf)) * kCellSize,
+                            (gy + static_cast<float>(j + kMapHalf)) * kCellSize, h * kHeightScale);
+            const ofVec3f diff = k - p;
+            const float dist = diff.length();
+            heading += divided(divided(-diff * dist, dist - space), range);
+            speed += fish.baseSpeed;
+            n++;
+        };
+        if (r != ringRadius) {
+            buildRing(r);
+        }
+        if (ringCount >= 0) {
+            for (int c = 0; c < ringCount; c++) {
+                push(ring[c].i, ring[c].j);
+            }
+        } else {
+            for (int i = -r; i < r; i++) {
+                for (int j = -r; j < r; j++) {
+                    if (i * i + j * j >= r * r) {
+                        push(i, j);
+                    }
                 }
-                const float h = heightMap.heights[column + size * wrapNear(row0 + j, size)];
-                if (!(h >= zh)) {
-                    continue;
-                }
-                const ofVec3f k((gx + static_cast<float>(i + kMapHalf)) * kCellSize,
-                                (gy + static_cast<float>(j + kMapHalf)) * kCellSize,
-                                h * kHeightScale);
-                const ofVec3f diff = k - p;
-                const float dist = diff.length();
-                heading += divided(divided(-diff * dist, dist - space), range);
-                fish.speed += fish.baseSpeed;
-                n++;
             }
         }
     }
 
-    // A frame without time keeps the undivided sum and moves nothing; a bite above still stands.
+    // A frame without time moves nothing and leaves the speed as it was; a bite above stands.
+    // (Keeping the undivided sum instead would multiply a school's speed by its size at every
+    // such frame, so a run of them would send the fish off at speeds without bound.)
     if (rod.lastFrameTime == 0) {
         return;
     }
 
-    fish.speed = divided(fish.speed, static_cast<float>(n));
+    fish.speed = divided(speed, static_cast<float>(n));
 
+    // Where the fish stands before its Verlet step: it swims there below, unless it hangs.
+    ofVec3f x = p;
     if (rod.hooked == &fish && p.z > 0) {
         // Out of the water it hangs from the line, facing up it.
         fish.lookAt(rod.line[rod.line.size() - 2], kUp);
@@ -344,13 +385,12 @@ void Level::updateFish(Fish& fish, float dt) {
         const ofVec3f d2 = fish.getLookAtDir();
         const ofVec3f q = fish.getPosition();
         fish.lookAt(ofVec3f(q.x + d2.x, q.y + d2.y, kSwimDepth), kUp);
-        fish.move(fish.getLookAtDir() * fish.speed);
+        x = q + fish.getLookAtDir() * fish.speed;
     }
 
     // Damped Verlet step, with gravity only above the swimming depth. The drag may take away at
     // most the whole displacement: from about 17 frames a second down 300 * dt * dt passes 1,
     // and more than that would throw the fish back further every frame until it flew off.
-    const ofVec3f x = fish.getPosition();
     const ofVec3f d = x - fish.previousPosition;
     const float k = divided(dt, rod.lastFrameTime);
     const float gravity = x.z > kSwimDepth ? 1.0f : 0.0f;
@@ -427,8 +467,8 @@ void Level::onMouseDragged(ofMouseEventArgs& args) {
     const float angleX = static_cast<float>(dx * kDragDegreesPerPixel);
     const float angleY = static_cast<float>(dy * kDragDegreesPerPixel);
 
-    // Horizontal motion turns about the screen's vertical axis in the world, vertical motion
-    // about its horizontal one, so the rod follows the hand as the player sees it.
+    // Sideways motion turns the rod about (1, 1, 0), the level axis the camera shows running up
+    // and down the screen; motion up and down turns it about (-1, 1, 0), which runs across it.
     const ofVec3f d = rod.line[1] - rod.line[0];
     ofQuaternion q1;
     ofQuaternion q2;

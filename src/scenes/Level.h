@@ -62,8 +62,19 @@ public:
     Level& operator=(const Level&) = delete;
 
 private:
+    // The terrain scan's ring of cell offsets for one radius, in the order the scan takes them.
+    struct RingCell {
+        int i, j;
+    };
+    static const int kRingCapacity = 256;
+
+    void buildRing(int r);
     void registerMouse();
     void removeMouse();
     void moveBoat(float dt);
     void followCamera();
+
+    RingCell ring[kRingCapacity];
+    int ringCount = 0;
+    int ringRadius = -1;
 };

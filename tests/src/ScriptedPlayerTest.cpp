@@ -225,7 +225,7 @@ public:
     void start() { frames = 0; }
 
     void act() {
-        if (++frames % 12 == 0) {
+        if (++frames % 4 == 0) {
             ofNotifyMousePressed(225, 275, 0);
             ofNotifyMouseReleased(225, 275, 0);
         }
@@ -278,6 +278,15 @@ TEST(ScriptedPlayer, LandsAFishOnEveryVisitOfALevel) {
 
 namespace {
 
+// A frame whose picture is skipped: the scene's update, then the tweens, which the frame's draw
+// would advance first. A level's draw only shows the state (and moves its camera), so skipping
+// it changes nothing the player plays against; an interlude types in its draw and is always drawn.
+void stepWithoutPicture(testApp* app, double frameTime) {
+    ofSetLastFrameTime(frameTime);
+    app->update();
+    Tweener.update();
+}
+
 struct Visit {
     int row;            // 1 to 32
     bool level;
@@ -308,8 +317,9 @@ bool caughtOwnFish(const Level& level) {
 
 }  // namespace
 
-// The real application, frame by frame on the drivable clock, drawn every frame: the whole loop
-// of 32 scenes played twice.
+// The real application, frame by frame on the drivable clock: the whole loop of 32 scenes played
+// twice. Every interlude frame is drawn; of a level, the first half second and then one frame a
+// second, which keeps the run to a minute or two on a software renderer.
 TEST(ScriptedPlayer, PlaysTheWholeLoopTwice) {
     // Heard by nobody: the ordinary output device, if any, stays quiet.
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -342,6 +352,7 @@ TEST(ScriptedPlayer, PlaysTheWholeLoopTwice) {
     const int kVisits = 64;
     const int kFrameLimit = 60 * 60 * 40;
     int frames = 0;
+    int drawn = 0;
     while ((int)visits.size() <= kVisits && frames < kFrameLimit) {
         if (Level* level = dynamic_cast<Level*>(current)) {
             levelPlayer.act(*level);
@@ -349,7 +360,13 @@ TEST(ScriptedPlayer, PlaysTheWholeLoopTwice) {
             interludePlayer.act();
         }
         ofClock::advance(kFrame);
-        ofAppStep(kFrame);
+        const int inScene = visits.back().frames;
+        if (!visits.back().level || inScene < 30 || inScene % 60 == 0) {
+            ofAppStep(kFrame);
+            drawn++;
+        } else {
+            stepWithoutPicture(app, kFrame);
+        }
         frames++;
         visits.back().frames++;
 
@@ -391,6 +408,7 @@ TEST(ScriptedPlayer, PlaysTheWholeLoopTwice) {
         }
     }
     EXPECT_EQ(levels, 18);
+    std::printf("%d frames, %d of them drawn\n", frames, drawn);
     // Most catches come the proper way, a cast hook taken; a hook trailing from an idle rod as
     // the boat turns may now and then be taken too.
     EXPECT_GE(castCatches, 12);

@@ -300,32 +300,40 @@ TEST_F(LevelFish, TheBoatScaresFishAway) {
     EXPECT_LT(fish.getLookAtDir().y, -0.01f);
 }
 
-// A frame without time: the speeds stay undivided sums, nothing turns or moves, a bite stands.
-TEST_F(LevelFish, AFrameWithoutTimeSumsSpeedsAndMovesNothing) {
+// A frame without time: nothing turns or moves and no speed changes, however many such frames
+// come in a row, but a bite still happens.
+TEST_F(LevelFish, FramesWithoutTimeMoveNothingAndChangeNoSpeed) {
     Fish& second = fishAt(1);
     Fish& biter = fishAt(2);
     placeFish(second, home + ofVec3f(20, 0, 0), ofVec3f(1, 0, 0));
+    second.speed = 0.2f;
     const ofVec3f hook = biter.getPosition() + ofVec3f(0, 2, 0);
     level.rod.state = Rod::LineOut;
 
     std::vector<ofVec3f> positions;
     std::vector<ofVec3f> headings;
+    std::vector<float> speeds;
     for (const Fish& f : level.fishes) {
         positions.push_back(f.getPosition());
         headings.push_back(f.getLookAtDir());
+        speeds.push_back(f.speed);
     }
     *level.rod.hookPoint = hook;
-    frame(0.0);
+    for (int i = 0; i < 100; i++) {
+        frame(0.0);
+    }
 
     ASSERT_EQ(level.rod.lastFrameTime, 0.0f);
-    EXPECT_FLOAT_EQ(fish.speed, 0.05f + 0.05f);
-    EXPECT_FLOAT_EQ(second.speed, 0.05f + 0.1f);
-    EXPECT_FLOAT_EQ(biter.speed, 0.05f + 0.05f);
     EXPECT_EQ(level.rod.hooked, &biter);
     int i = 0;
     for (const Fish& f : level.fishes) {
         EXPECT_EQ(f.getPosition(), positions[i]) << i;
         EXPECT_EQ(f.getLookAtDir(), headings[i]) << i;
+        EXPECT_EQ(f.speed, speeds[i]) << i;
         i++;
     }
+
+    // Time again: the pair averages its speeds as ever.
+    frame(kFrame);
+    EXPECT_FLOAT_EQ(fish.speed, (0.05f + 0.2f) / 2);
 }

@@ -500,10 +500,8 @@ TEST_P(LevelFrameTime, KeepsEveryPositionFinite) {
     EXPECT_TRUE(finite(level.boat.velocity));
     for (const Fish& fish : level.fishes) {
         EXPECT_TRUE(finite(fish.getPosition())) << fish.getPosition().x;
-        if (dt > 0) {
-            // (Frames without time add up the speeds undivided, so a long run of them may not.)
-            EXPECT_TRUE(std::isfinite(fish.speed));
-        }
+        EXPECT_TRUE(std::isfinite(fish.speed));
+        EXPECT_LE(fish.speed, 1.0f) << "a school's speed stays near its base";
     }
     for (size_t i = 0; i < level.rod.line.size(); i++) {
         EXPECT_TRUE(finite(level.rod.line[i])) << "point " << i;
@@ -512,10 +510,10 @@ TEST_P(LevelFrameTime, KeepsEveryPositionFinite) {
 
 INSTANTIATE_TEST_SUITE_P(Times, LevelFrameTime, ::testing::Values(0.0, 1e-6, 1.0 / 60, 0.5));
 
-// Long and tiny frames mixed into ordinary play.
+// Long, tiny and empty frames mixed into ordinary play.
 TEST_F(LevelFixture, MixedFrameTimesKeepTheSchoolFinite) {
     beginPlaying();
-    const double times[] = {kFrame, 0.5, kFrame, kFrame, 1e-6, kFrame, 0.5, 0.5, kFrame};
+    const double times[] = {kFrame, 0.5, kFrame, kFrame, 1e-6, kFrame, 0.5, 0.0, kFrame};
     for (int i = 0; i < 900; i++) {
         frame(times[i % 9]);
     }
