@@ -21,6 +21,7 @@ ofAppGlutWindow* current = nullptr;
 // GLUT's motion callback does not say which button is held; the last one pressed is the one
 // a drag reports.
 int buttonInUse = 0;
+bool windowManaged = false;
 
 std::string programName() {
     char buffer[4096];
@@ -62,6 +63,27 @@ bool hasGlxExtension(Display* display, const char* extension) {
         if (startsWord && endsWord) return true;
     }
     return false;
+}
+
+// Full screen is the window manager's to grant. With none running (a bare X server), freeglut's
+// fallback shifts the window by what it takes for decorations and leaves it off the screen's
+// corner, so the switch then covers the screen by placing and sizing the window itself.
+bool windowManagerRunning(Display* display) {
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    bool running = false;
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                               AnyPropertyType, &type, &format, &count, &after,
+                               &data) == Success) {
+            running = type != None && count > 0;
+        }
+        if (data != nullptr) XFree(data);
+    }
+    return running;
 }
 
 void onDisplayBeforeLoop() {
@@ -110,6 +132,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
     glutInitWindowSize(w, h);
     windowId = glutCreateWindow("");
+    windowManaged = windowManagerRunning(probe);
     XCloseDisplay(probe);
     // Closing the window comes back to us, so the exit path runs as it does for escape.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
@@ -189,7 +212,12 @@ void ofAppGlutWindow::applyPendingFullscreen() {
     if (!fullscreen) {
         windowedX = glutGet(GLUT_WINDOW_X);
         windowedY = glutGet(GLUT_WINDOW_Y);
-        glutFullScreen();
+        if (windowManaged) {
+            glutFullScreen();
+        } else {
+            glutPositionWindow(0, 0);
+            glutReshapeWindow(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+        }
         fullscreen = true;
     } else {
         glutLeaveFullScreen();

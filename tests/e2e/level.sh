@@ -98,19 +98,29 @@ elif check == "steered":
         sys.exit(1)
     (ax, ay), (bx, by) = centroid(a), centroid(b)
     moved = ((ax - bx) ** 2 + (ay - by) ** 2) ** 0.5
-    # The view kept still: away from the boat the lit pixels are the same in both.
-    same = total = 0
-    for y in range(0, h, 3):
-        for x in range(0, w, 3):
-            if min((x - ax) ** 2 + (y - ay) ** 2, (x - bx) ** 2 + (y - by) ** 2) < 60 ** 2:
-                continue
-            la, lb = gray(other, x, y) > LIT, gray(rgb, x, y) > LIT
-            if la or lb:
-                total += 1
-                same += la == lb
-    print("boat from %.0f, %.0f to %.0f, %.0f (%.0f pixels); %d of %d lit points unchanged"
-          % (ax, ay, bx, by, moved, same, total))
-    ok = moved > 15 and same >= 0.85 * total
+    # The view kept still: away from the boat, every lit pixel of either picture has a lit
+    # pixel at or next to the same place in the other (the flicker and the glow move the edges
+    # of the lines by a pixel). A view moved by even three pixels matches far fewer.
+    def lit_mask(data):
+        return [[gray(data, x, y) > LIT for x in range(w)] for y in range(h)]
+
+    ma, mb = lit_mask(other), lit_mask(rgb)
+
+    def matched(m1, m2):
+        hit = total = 0
+        for y in range(2, h - 2, 2):
+            for x in range(2, w - 2, 2):
+                if min((x - ax) ** 2 + (y - ay) ** 2, (x - bx) ** 2 + (y - by) ** 2) < 60 ** 2:
+                    continue
+                if m1[y][x]:
+                    total += 1
+                    hit += any(m2[y + j][x + i] for i in (-1, 0, 1) for j in (-1, 0, 1))
+        return hit / max(total, 1)
+
+    fa, fb = matched(ma, mb), matched(mb, ma)
+    print("boat from %.0f, %.0f to %.0f, %.0f (%.0f pixels); lines matched %.3f and %.3f"
+          % (ax, ay, bx, by, moved, fa, fb))
+    ok = moved > 15 and fa >= 0.95 and fb >= 0.95
 print("ok" if ok else "FAILED")
 sys.exit(0 if ok else 1)
 PY

@@ -3,6 +3,7 @@
 # still opens its window, composes its frames and ends with status 0 on escape. A missing line
 # model goes unreported; every other missing file is named in the log.
 # Usage: missing_assets.sh EXECUTABLE SOURCE_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib/game.bash"
 exe=$1
 src=$(dirname "$exe")

@@ -2,6 +2,7 @@
 # The ambient sound: with OpenAL Soft's wave backend the game's output is recorded to a file,
 # which must hold drips.ogg from the start and keep holding it after its first pass has ended.
 # Usage: sound.sh EXECUTABLE SOURCE_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib/game.bash"
 exe=$1
 drips="$(dirname "$exe")/drips.ogg"

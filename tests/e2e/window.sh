@@ -2,6 +2,7 @@
 # The window: 450 x 550 with an empty title; "f" toggles full screen and back to the window at
 # its former place; shift-f does nothing; escape ends the program with status 0.
 # Usage: window.sh EXECUTABLE SOURCE_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib/game.bash"
 exe=$1
 

@@ -7,6 +7,7 @@
 
 #include "globals/Sound.h"
 #include "src/scenes/LevelFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -522,4 +523,38 @@ TEST_F(LevelFixture, MixedFrameTimesKeepTheSchoolFinite) {
         EXPECT_TRUE(finite(fish.previousPosition));
     }
     EXPECT_TRUE(finite(level.boat.getPosition()));
+}
+
+// ---- heap -------------------------------------------------------------------------------------
+
+// Every frame of a visit allocates nothing, the fade-in, play with the line out, the reel-in
+// and the fade-out alike. Only two frames may: the one that registers the mouse handlers and the
+// one whose raise of the scene-finished event snapshots its listeners.
+TEST_F(LevelFixture, NoFrameOfAVisitAllocates) {
+    level.begin();
+    auto counted = [this](double dt) {
+        const Level::State before = level.state;
+        const long count = AllocationCounter::count();
+        frame(dt);
+        const long allocations = AllocationCounter::count() - count;
+        const bool mayAllocate = (before == Level::FadingIn && level.state == Level::Playing) ||
+                                 level.state == Level::Finished;
+        if (!mayAllocate) {
+            EXPECT_EQ(allocations, 0) << "in state " << before << " at level time " << level.levelTime;
+        }
+    };
+    while (level.state == Level::FadingIn) {
+        counted(kFrame);
+    }
+    ofNotifyMouseReleased(0, 0, 0);   // cast
+    for (int i = 0; i < 240; i++) {
+        counted(kFrame);
+    }
+    ASSERT_EQ(level.rod.state, Rod::LineOut);
+    level.rod.hooked = &level.fishes.front();
+    ofNotifyMousePressed(0, 0, 0);    // reel the fish in
+    while (level.state != Level::Finished) {
+        counted(kFrame);
+    }
+    ofNotifyMouseReleased(0, 0, 0);
 }

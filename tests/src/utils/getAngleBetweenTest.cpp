@@ -48,6 +48,21 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"TinyVectorsStayPositive", {1e-30f, 0, 0}, {0, -1e-30f, 0}, up, 90}),
     [](const ::testing::TestParamInfo<AngleCase>& testInfo) { return std::string(testInfo.param.name); });
 
+// The radians become degrees in double precision and are rounded to float once: a float product
+// would land a step off these whole angles (60.000004, 120.00001).
+TEST(getAngleBetween, WholeDegreesAreRoundedOnce) {
+    const float root3 = 1.7320508f;   // (1, root3) has a length of exactly 2 in float
+    struct Case {
+        ofVec3f b;
+        float degrees;
+    };
+    const Case cases[] = {
+        {{1, root3, 0}, 60}, {{-1, root3, 0}, 120}, {{1, -root3, 0}, -60}, {{-1, -root3, 0}, -120}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(getAngleBetween(ofVec3f(1, 0, 0), c.b, up), c.degrees) << c.b.x << " " << c.b.y;
+    }
+}
+
 // Normalising rounds, so a direction and a longer copy of it can give a dot product just above 1;
 // without the clamp the arc cosine would be NaN.
 TEST(getAngleBetween, ParallelDirectionsNeverGiveNaN) {
