@@ -74,8 +74,10 @@ static void BM_LevelUpdatePlaying(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelUpdatePlaying);
 
-// Every state of a visit, frame by frame, from the fade-in through a catch and the fade-out: a
-// whole visit's frames counted for allocations, the state changes included.
+// Every state of a visit, frame by frame, from play with the line out through the catch and the
+// fade-out: the allocations of a whole visit's frames, state changes included. Nothing listens
+// to the scene-finished event here; in the game its raise snapshots the one listener, the only
+// allocation of a visit after the handlers are registered.
 static void BM_LevelVisitAllocations(benchmark::State& state) {
     static Level level;
     long allocations = 0;
@@ -95,7 +97,9 @@ static void BM_LevelVisitAllocations(benchmark::State& state) {
         ofNotifyMouseReleased(0, 0, 0);
         level.end();
     }
-    state.counters["allocations/frame"] = benchmark::Counter((double)allocations / (double)frames);
+    state.counters["allocations/visit"] =
+        benchmark::Counter((double)allocations / (double)state.iterations());
+    state.counters["frames/visit"] = benchmark::Counter((double)frames / (double)state.iterations());
 }
 BENCHMARK(BM_LevelVisitAllocations)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -41,8 +41,8 @@ public:
     void updateFish(Fish& fish, float dt);
 
     // The two ways a world coordinate (x or y) names a grid column or row, both wrapped into
-    // 0 .. size - 1 for any coordinate. They differ for a positive, non-integer coordinate / 12:
-    // the placement's cell is then one higher.
+    // 0 .. size - 1 for any coordinate. Where coordinate / 12 lies between 0 and 64 and is not
+    // a whole number, the placement's cell is one higher; elsewhere they agree.
     static int placementCell(float coordinate, int size);  // trunc(c / 12 - 64) + size
     static int bounceCell(float coordinate, int size);     // trunc(c / 12) + size - 64
 

@@ -98,9 +98,10 @@ elif check == "steered":
         sys.exit(1)
     (ax, ay), (bx, by) = centroid(a), centroid(b)
     moved = ((ax - bx) ** 2 + (ay - by) ** 2) ** 0.5
-    # The view kept still: away from the boat, every lit pixel of either picture has a lit
-    # pixel at or next to the same place in the other (the flicker and the glow move the edges
-    # of the lines by a pixel). A view moved by even three pixels matches far fewer.
+    # The view kept still: away from the boat, nearly every lit pixel of either picture has a
+    # lit pixel at or next to the same place in the other (the flicker, the glow and the sonar
+    # ring move the edges of the lines a little, the fish swim). The camera only ever jumps by
+    # half a view, and a view moved by that matches some 60 % of its lines by chance.
     def lit_mask(data):
         return [[gray(data, x, y) > LIT for x in range(w)] for y in range(h)]
 
@@ -120,7 +121,7 @@ elif check == "steered":
     fa, fb = matched(ma, mb), matched(mb, ma)
     print("boat from %.0f, %.0f to %.0f, %.0f (%.0f pixels); lines matched %.3f and %.3f"
           % (ax, ay, bx, by, moved, fa, fb))
-    ok = moved > 15 and fa >= 0.95 and fb >= 0.95
+    ok = moved > 15 and fa >= 0.85 and fb >= 0.85
 print("ok" if ok else "FAILED")
 sys.exit(0 if ok else 1)
 PY
