@@ -5,8 +5,9 @@
 #include "Shader.h"
 #include "ofGraphics.h"
 
-ofFbo FBO::blur;
-ofFbo FBO::scene;
+// After the font (1002), before the sounds (1004): see Shader.cpp.
+ofFbo FBO::blur __attribute__((init_priority(1003)));
+ofFbo FBO::scene __attribute__((init_priority(1003)));
 
 // The glow keeps its own colour buffer (2) beside the two work buffers of the blur passes.
 static const int glowBuffer = 2;

@@ -1,10 +1,11 @@
 #include "Sound.h"
 
-ofSoundPlayer Sound::cursor;
-ofSoundPlayer Sound::drips;
-ofSoundPlayer Sound::reel;
-ofSoundPlayer Sound::sonar;
-ofSoundPlayer Sound::swish;
+// After the frame buffers (1003), before the scene-finished event (1005): see Shader.cpp.
+ofSoundPlayer Sound::cursor __attribute__((init_priority(1004)));
+ofSoundPlayer Sound::drips __attribute__((init_priority(1004)));
+ofSoundPlayer Sound::reel __attribute__((init_priority(1004)));
+ofSoundPlayer Sound::sonar __attribute__((init_priority(1004)));
+ofSoundPlayer Sound::swish __attribute__((init_priority(1004)));
 
 // Every sound is decoded whole up front; looping is set before the first play so the ambient
 // and the reel loop from their start.

@@ -63,6 +63,9 @@ CONF
     bright_share() { convert "$1" -crop "$2" +repage -colorspace Gray -threshold 40% -format '%[fx:mean]' info:; }
     mean_grey() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
     above() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a > b)}'; }
+    # A failing case leaves its screenshots beside its log.
+    keep_shots() { [ -n "${SHOTS_DIR:-}" ] && cp "$E2E_TMP"/*.png "$SHOTS_DIR/" 2>/dev/null || true; }
+    trap 'status=$?; [ $status -ne 0 ] && keep_shots; e2e_cleanup; exit $status' EXIT
     shot() {
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended by itself"
         import -window "$GAME_WIN" "$E2E_TMP/$1.png"
@@ -74,33 +77,53 @@ CONF
     wait_window
     read -r _ _ w h < <(geometry)
 
-    sleep 1.5
-    shot interlude
-    # The tint alone lights a composed frame.
-    above "$(mean_grey "$E2E_TMP/interlude.png" "${w}x${h}+0+0")" 0.03 || fail "the interlude's picture is black"
-    text=$(bright_share "$E2E_TMP/interlude.png" "$((w / 2))x$((h / 4))+20+20")
+    # The window opens before the resources load; the first composed frame follows them. The
+    # tint alone lights a composed frame.
+    for i in $(seq 1 40); do
+        shot interlude
+        above "$(mean_grey "$E2E_TMP/interlude.png" "${w}x${h}+0+0")" 0.03 && break
+        sleep 0.25
+    done
+    above "$(mean_grey "$E2E_TMP/interlude.png" "${w}x${h}+0+0")" 0.03 || fail "the picture stays black"
+    textbox="$((w / 2))x$((h / 4))+20+20"
     font_broken=no
     case "$asset:$mode" in
     hyperspace.ttf:missing | hyperspace.ttf:empty | hyperspace.ttf:garbage | all:*) font_broken=yes ;;
     esac
     if [ $font_broken = yes ]; then
+        # A second types twenty characters, more than the first line. (The whole text takes
+        # under three, and a click after that would move on instead of showing it all.)
+        sleep 1
+        shot interlude
+        text=$(bright_share "$E2E_TMP/interlude.png" "$textbox")
         [ "$text" = 0 ] || fail "text is shown without a usable font (bright share $text)"
     elif [ "$asset" != hyperspace.ttf ]; then
+        for i in $(seq 1 20); do
+            sleep 0.25
+            shot interlude
+            text=$(bright_share "$E2E_TMP/interlude.png" "$textbox")
+            above "$text" 0.01 && break
+        done
         above "$text" 0.01 || fail "the interlude shows no text (bright share $text)"
+    else
+        sleep 1
     fi
 
     click
     sleep 0.5
     click
-    # The level's fade-in takes two seconds; its scan lines then fill the lower part of the
-    # picture, where the first interlude has nothing.
-    sleep 3.5
-    shot level
+    # The level's scan lines rise with its two-second fade-in and then fill the lower part of
+    # the picture, where the first interlude has nothing. A loaded machine may take longer.
     lower="$((w - 40))x$((h / 4))+20+$((h * 5 / 8))"
     before=$(bright_share "$E2E_TMP/interlude.png" "$lower")
-    after=$(bright_share "$E2E_TMP/level.png" "$lower")
-    above "$after" 0.02 || fail "the clicks did not bring the level (bright share $after below)"
     above 0.005 "$before" || fail "the interlude lights the lower part (bright share $before)"
+    for i in $(seq 1 16); do
+        sleep 0.5
+        shot level
+        after=$(bright_share "$E2E_TMP/level.png" "$lower")
+        above "$after" 0.02 && break
+    done
+    above "$after" 0.02 || fail "the clicks did not bring the level (bright share $after below)"
 
     crt_broken=no
     case "$asset:$mode" in
@@ -132,11 +155,15 @@ CONF
     if grep -Eq 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$GAME_STDERR"; then
         fail "the sanitizers reported"
     fi
-    [ -s "$E2E_TMP/out.wav" ] || fail "no sound output was opened"
-    peak=$(sox "$E2E_TMP/out.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+    # The output opens with the first sound that loads: without any, there is none to record.
     if [ "$asset" = all ]; then
-        above 1e-9 "$peak" || fail "sound without any sound file (peak $peak)"
+        if [ -e "$E2E_TMP/out.wav" ]; then
+            peak=$(sox "$E2E_TMP/out.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+            above 1e-9 "$peak" || fail "sound without any sound file (peak $peak)"
+        fi
     else
+        [ -s "$E2E_TMP/out.wav" ] || fail "no sound output was opened"
+        peak=$(sox "$E2E_TMP/out.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
         above "$peak" 0.001 || fail "the other sounds are silent too (peak $peak)"
     fi
     exit 0
@@ -161,7 +188,8 @@ mkdir -p "$logs"
 jobs=$(( $(nproc) > 2 ? $(nproc) : 2 ))
 printf '%s\n' "${cases[@]}" | xargs -P "$jobs" -L 1 bash -c '
     log="$1/$3.$4.log"
-    if timeout 90 bash "$0" --case "$2" "$3" "$4" >"$log" 2>&1; then
+    mkdir -p "$1/$3.$4"
+    if SHOTS_DIR="$1/$3.$4" timeout 120 bash "$0" --case "$2" "$3" "$4" >"$log" 2>&1; then
         echo "ok    $3 $4"
     else
         echo "FAIL  $3 $4: $(grep -m1 "^FAIL" "$log" || tail -n 1 "$log")"
@@ -171,6 +199,11 @@ printf '%s\n' "${cases[@]}" | xargs -P "$jobs" -L 1 bash -c '
 failed=$(grep -c '^FAIL' "$E2E_TMP/results" || true)
 echo "asset_matrix: ${#cases[@]} cases, $failed failed"
 if [ "$failed" -ne 0 ]; then
+    # The failing cases' logs and screenshots outlive the run, in the working directory.
+    kept="$PWD/asset_matrix-failures"
+    rm -rf "$kept"
+    cp -r "$logs" "$kept"
+    echo "logs and screenshots of the failing cases: $kept"
     for log in "$logs"/*.log; do
         if grep -q '^FAIL' "$log"; then
             echo "--- $(basename "$log" .log) ---"
