@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "constraints/GravityConstraint.h"
 #include "LitArea.h"
@@ -14,6 +15,20 @@ namespace {
 
 const float tipY = 38.72983f;
 const float frame60 = 1.0f / 60;
+
+// A node for the hook. The rod moves a hooked node once in each relaxation pass, after that
+// pass's tip floor, so every move notes where the tip stood at the end of a pass.
+struct PassWatcher : Node {
+    const Rod* rod = nullptr;
+    std::vector<float> tipAtEachMove;
+
+protected:
+    void onPositionChanged() override {
+        if (rod != nullptr) {
+            tipAtEachMove.push_back(rod->line[1].z);
+        }
+    }
+};
 
 class RodTest : public ::testing::Test {
 protected:
@@ -236,19 +251,32 @@ TEST_F(RodTest, PayOutEndsWithEverySegmentFull) {
     EXPECT_EQ(rod.state, Rod::LineOut);
 }
 
-// Pay-out stops as soon as the rest lengths reach the length of line actually out.
+// Pay-out goes on only while the line out is longer than the rest lengths: it stops once their
+// ratio is no longer above 1, exactly 1 included.
 TEST_F(RodTest, PayOutStopsAtTheLineLength) {
-    Rod rod;
-    rod.reset();
-    rod.line[19] = rod.line[18] + ofVec3f(0, 0, -7);
-    rod.previousLine[19] = rod.line[19];
-    warm(rod, frame60);
-    rod.state = Rod::PayingOut;
-    step(rod, 1);
-    EXPECT_EQ(rod.lineConstraints[0]->restLength, 5);
-    EXPECT_EQ(rod.lineConstraints[1]->restLength, 5);   // 7 / 5 was still above 1
-    EXPECT_EQ(rod.lineConstraints[2]->restLength, 0);   // 7 / 10 is not
-    EXPECT_EQ(rod.state, Rod::LineOut);
+    struct Case {
+        float lineOut;      // the length of the segment nearest the leader; the others are 0
+        float rests[3];     // the three segments nearest the leader afterwards
+    };
+    const Case cases[] = {
+        {7, {5, 5, 0}},     // 7 / 5 is above 1, 7 / 10 is not
+        {10, {5, 5, 0}},    // 10 / 10 is exactly 1
+        {12, {5, 5, 5}},    // 12 / 10 is above 1, 12 / 15 is not
+    };
+    for (const Case& c : cases) {
+        Rod rod;
+        rod.reset();
+        rod.line[19] = rod.line[18] + ofVec3f(0, 0, -c.lineOut);
+        rod.previousLine[19] = rod.line[19];
+        warm(rod, frame60);
+        rod.state = Rod::PayingOut;
+        step(rod, 1);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(rod.lineConstraints[k]->restLength, c.rests[k]) << c.lineOut << " segment " << k;
+        }
+        EXPECT_EQ(rod.lineConstraints[3]->restLength, 0) << c.lineOut;
+        EXPECT_EQ(rod.state, Rod::LineOut) << c.lineOut;
+    }
 }
 
 TEST_F(RodTest, ReelingTakesFromTheLeaderFirst) {
@@ -322,11 +350,20 @@ TEST_F(RodTest, NoPassEndsWithTheTipBelowTheFloor) {
     rod.reset();
     rod.line[1] = ofVec3f(0, 40, 10);   // level with the butt, under the floor
     rod.previousLine[1] = rod.line[1];
+    PassWatcher watcher;
+    watcher.setPosition(*rod.hookPoint);
+    watcher.rod = &rod;
+    rod.hooked = &watcher;
     warm(rod, frame60);
     const double frames[] = {frame60, frame60, 0.1, 0.5, frame60};
     for (double dt : frames) {
+        watcher.tipAtEachMove.clear();
         step(rod, dt);
         EXPECT_GE(rod.previousLine[1].z, 20) << dt;   // the tip as the last pass left it
+        ASSERT_EQ(watcher.tipAtEachMove.size(), 16u) << dt;
+        for (size_t pass = 0; pass < watcher.tipAtEachMove.size(); ++pass) {
+            EXPECT_GE(watcher.tipAtEachMove[pass], 20) << dt << ", pass " << pass;
+        }
     }
 }
 
@@ -382,12 +419,14 @@ TEST_F(RodTest, HookedNodeIsCoupledInEveryPass) {
     Rod rod;
     hangStraightDown(rod);
     weightless(rod);
-    Node fish;
+    PassWatcher fish;
     fish.setPosition(rod.line[21] + ofVec3f(8, 0, 0));
+    fish.rod = &rod;
     rod.hooked = &fish;
     const ofVec3f start = fish.getPosition();
     warm(rod, frame60);
     step(rod, frame60);
+    EXPECT_EQ(fish.tipAtEachMove.size(), 16u);   // one coupling a pass
     ofVec3f hook = rod.previousLine[21];   // after the passes, before the Verlet step
     EXPECT_NEAR(fish.getX(), hook.x, 1e-4f);
     EXPECT_NEAR(fish.getY(), hook.y, 1e-4f);
@@ -396,8 +435,10 @@ TEST_F(RodTest, HookedNodeIsCoupledInEveryPass) {
 
     // A frame that is only recorded leaves the fish alone.
     const ofVec3f held = fish.getPosition();
+    fish.tipAtEachMove.clear();
     step(rod, 0);
     EXPECT_EQ(fish.getPosition(), held);
+    EXPECT_TRUE(fish.tipAtEachMove.empty());
 }
 
 TEST_F(RodTest, SecondVisitResetsAllButTheFrameTime) {
