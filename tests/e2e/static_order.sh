@@ -51,17 +51,21 @@ for line in readelf("-s").splitlines():
     if kind == "FILE":
         current = name
     elif kind == "FUNC" and current is not None:
-        owner.setdefault(int(fields[1], 16), current)
+        owner.setdefault(int(fields[1], 16), (current, name))
 
-# A sanitizer adds an earlier initialiser of its own to each file; the last entry of a file is
-# the one that builds its objects.
-last = {}
+# A sanitizer gives every file an initialiser of its own that runs before all others (clang's
+# asan.module_ctor, gcc's priority 99); past those, the first entry of a file is the one that
+# builds its objects (a compiler may add a later one for the file's unordered statics).
+sanitizer = re.compile(r"module_ctor|^_GLOBAL__sub_I_00099_")
+first = {}
 for index, entry in enumerate(entries):
-    last[owner.get(entry, "?")] = index
-missing = [name for name in expected if name not in last]
+    source, function = owner.get(entry, ("?", "?"))
+    if not sanitizer.search(function):
+        first.setdefault(source, index)
+missing = [name for name in expected if name not in first]
 if missing:
     sys.exit("FAIL: no static initialiser found for " + ", ".join(missing))
-order = sorted(expected, key=lambda name: last[name])
+order = sorted(expected, key=lambda name: first[name])
 if order != expected:
     sys.exit("FAIL: static objects are built in the order " + ", ".join(order) +
              "; expected " + ", ".join(expected))

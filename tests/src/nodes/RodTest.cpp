@@ -21,11 +21,13 @@ const float frame60 = 1.0f / 60;
 struct PassWatcher : Node {
     const Rod* rod = nullptr;
     std::vector<float> tipAtEachMove;
+    std::vector<ofVec3f> positionAtEachMove;
 
 protected:
     void onPositionChanged() override {
         if (rod != nullptr) {
             tipAtEachMove.push_back(rod->line[1].z);
+            positionAtEachMove.push_back(getPosition());
         }
     }
 };
@@ -426,7 +428,10 @@ TEST_F(RodTest, HookedNodeIsCoupledInEveryPass) {
     const ofVec3f start = fish.getPosition();
     warm(rod, frame60);
     step(rod, frame60);
-    EXPECT_EQ(fish.tipAtEachMove.size(), 16u);   // one coupling a pass
+    ASSERT_EQ(fish.tipAtEachMove.size(), 16u);   // one coupling a pass
+    // The rope at rest leaves the first pass nothing to do but the coupling: the fish goes a
+    // tenth of the way to the hook, not nine tenths.
+    EXPECT_NEAR(fish.positionAtEachMove[0].x, start.x - 0.8f, 1e-5f);
     ofVec3f hook = rod.previousLine[21];   // after the passes, before the Verlet step
     EXPECT_NEAR(fish.getX(), hook.x, 1e-4f);
     EXPECT_NEAR(fish.getY(), hook.y, 1e-4f);

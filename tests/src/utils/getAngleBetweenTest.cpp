@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"OutOfPlaneBelowKeepsFullSize", {1, 0, 0}, {0, -1, 1}, up, -90},
         AngleCase{"TiltedNormalOnlySigns", {1, 0, 0}, {1, 1, 0}, {0, 1, 1}, 45},
         // The sign comes from the vectors as passed: their cross product underflows to 0 here.
-        AngleCase{"TinyVectorsStayPositive", {1e-30f, 0, 0}, {0, -1e-30f, 0}, up, 90}),
+        AngleCase{"TinyVectorsStayPositive", {1e-30f, 0, 0}, {0, -1e-30f, 0}, up, 90},
+        // Here only the length of a underflows: a counts as zero for the size, yet a x b still
+        // points down and gives the sign.
+        AngleCase{"SignFromTheVectorsAsPassed", {1e-23f, 0, 0}, {0, -1, 0}, up, -90}),
     [](const ::testing::TestParamInfo<AngleCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // The radians become degrees in double precision and are rounded to float once: a float product
