@@ -15,10 +15,12 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFISHING_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$jobs"
 cc -shared -fPIC -O2 -o "$build/firstFrameProbe.so" bench/firstFrameProbe.c -ldl
-rm -rf "$results"
+[ -n "${BENCH_GAME_ONLY:-}" ] || rm -rf "$results"
 mkdir -p "$results"
 
+# BENCH_GAME_ONLY=1 skips the benchmark programs and measures the game alone.
 for source in bench/*Bench.cpp; do
+    [ -z "${BENCH_GAME_ONLY:-}" ] || break
     name=$(basename "$source" .cpp)
     [ -x "$build/$name" ] || { echo "bench.sh: $name was not built" >&2; exit 1; }
     echo "=== $name"
@@ -68,11 +70,15 @@ def window():
         time.sleep(0.05)
     raise SystemExit("no game window")
 
-def click_centre():
+# Without a window manager, keys and clicks go to the window under the pointer.
+def point_at_window():
     geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window()], capture_output=True,
                               text=True).stdout
     g = dict(line.split("=") for line in geometry.split())
     xdotool("mousemove", str(int(g["X"]) + int(g["WIDTH"]) // 2), str(int(g["Y"]) + int(g["HEIGHT"]) // 2))
+
+def click_centre():
+    point_at_window()
     xdotool("click", "1")
 
 def cpu_seconds(pid):
@@ -88,6 +94,7 @@ def peak_resident_mb(pid):
     return float("nan")
 
 def quit(process):
+    point_at_window()
     xdotool("key", "Escape")
     try:
         status = process.wait(timeout=10)

@@ -1,5 +1,7 @@
 #include "nodes/Rod.h"
 
+#include <algorithm>
+
 #include "globals/Sound.h"
 #include "ofClock.h"
 
@@ -25,6 +27,7 @@ const float tipRaise = 1;         // units per frame while reeling
 const float tipFloor = 20;
 const float underwaterDamping = 0.8f;
 const float sinkLimit = -5;
+const float maxFrameTimeRatio = 2;
 
 // The nearest float to sqrt(1500): it puts the tip 40 from the butt, 10 above it.
 const float tipReach = 38.72983f;
@@ -183,8 +186,11 @@ void Rod::relax() {
 }
 
 void Rod::integrate(float dt) {
-    // Scaling by the ratio of frame times keeps the velocity when the frame rate changes.
-    float k = dt / lastFrameTime;
+    // Scaling by the ratio of frame times keeps the velocity when the frame rate changes. The
+    // ratio is capped: after a very short frame (a microsecond, then a hitch of half a second) it
+    // would multiply the rope's motion by a hundred thousand and throw it to infinity in a few
+    // frames. At the game's steady rate the ratio stays near 1, far below the cap.
+    float k = std::min(dt / lastFrameTime, maxFrameTimeRatio);
     for (int i = 0; i < numPoints; ++i) {
         ofVec3f p = line[i];
         ofVec3f q = previousLine[i];

@@ -10,6 +10,7 @@
 
 #include "globals/Event.h"
 #include "ofAppRunner.h"
+#include "support/GlContext.h"
 #include "ofClock.h"
 #include "ofEvents.h"
 #include "ofMath.h"
@@ -296,16 +297,9 @@ struct Visit {
     int frames;
 };
 
-ofAppGlutWindow* playerWindow() {
-    static ofAppGlutWindow window;
-    static bool opened = false;
-    if (!opened) {
-        if (std::getenv("DISPLAY") == nullptr) return nullptr;
-        ofSetupOpenGL(&window, 450, 550, OF_WINDOW);
-        opened = true;
-    }
-    return &window;
-}
+// The process's one window and GL context: a second context would leave every GL name that the
+// shared resources hold in the first one dangling for the tests that follow.
+bool playerWindow() { return std::getenv("DISPLAY") != nullptr && GlContext::ensure(); }
 
 bool caughtOwnFish(const Level& level) {
     if (level.state != Level::Finished || level.rod.state != Rod::Idle) return false;
@@ -323,7 +317,7 @@ bool caughtOwnFish(const Level& level) {
 TEST(ScriptedPlayer, PlaysTheWholeLoopTwice) {
     // Heard by nobody: the ordinary output device, if any, stays quiet.
     setenv("ALSOFT_DRIVERS", "null", 0);
-    ASSERT_NE(playerWindow(), nullptr) << "the scripted player needs a display (xvfb-run)";
+    ASSERT_TRUE(playerWindow()) << "the scripted player needs a display (xvfb-run)";
     ofClock::setManual(true);
     ofResetInputState();
     Tweener.removeAllTweens();
