@@ -81,17 +81,20 @@ def click_centre():
     point_at_window()
     xdotool("click", "1")
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
+def cpu_seconds(pid, task=None):
+    path = f"/proc/{pid}/stat" if task is None else f"/proc/{pid}/task/{task}/stat"
+    with open(path) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / ticks
 
-def peak_resident_mb(pid):
+def memory_mb(pid):
+    values = {}
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024
-    return float("nan")
+            key = line.split(":")[0]
+            if key in ("VmHWM", "RssAnon", "RssFile"):
+                values[key] = int(line.split()[1]) / 1024
+    return values
 
 def quit(process):
     point_at_window()
@@ -121,14 +124,17 @@ began, game = start(probe_file)
 first_frame(probe_file, time.time() + 20)
 window()
 time.sleep(4)
-cpu_before, wall_before = cpu_seconds(game.pid), time.time()
+# The main thread (update, draw, the wait between frames) apart from the rasteriser's threads.
+cpu_before, main_before, wall_before = cpu_seconds(game.pid), cpu_seconds(game.pid, game.pid), time.time()
 time.sleep(10)
-idle_share = (cpu_seconds(game.pid) - cpu_before) / (time.time() - wall_before)
+wall = time.time() - wall_before
+idle_share = (cpu_seconds(game.pid) - cpu_before) / wall
+idle_main_share = (cpu_seconds(game.pid, game.pid) - main_before) / wall
 click_centre()
 time.sleep(0.5)
 click_centre()
 time.sleep(8)
-peak = peak_resident_mb(game.pid)
+memory = memory_mb(game.pid)
 quit(game)
 with open(probe_file) as f:
     frames = [int(line.split()[1]) for line in f if line.startswith("frames")]
@@ -138,7 +144,10 @@ result = {
     "start_to_first_frame_ms": statistics.median(starts),
     "start_to_first_frame_all_ms": starts,
     "idle_interlude_core_share": idle_share,
-    "peak_resident_mb": peak,
+    "idle_interlude_main_thread_core_share": idle_main_share,
+    "peak_resident_mb": memory.get("VmHWM"),
+    "resident_anonymous_mb": memory.get("RssAnon"),
+    "resident_file_mb": memory.get("RssFile"),
     "frames_per_second": frames[0] / elapsed if frames else None,
 }
 with open(out, "w") as f:
@@ -202,10 +211,13 @@ if b and "allocations/frame" in b:
     row("Level::update, steady: heap allocations", b["allocations/frame"], "per frame", 0)
 game = load("game") or {}
 row("start to first frame (median of 7)", game.get("start_to_first_frame_ms"), "ms", 300)
-row("peak resident memory", game.get("peak_resident_mb"), "MB", 80)
+row("peak resident memory", game.get("peak_resident_mb"), "MB", 80,
+    note=f"at the end: {game.get('resident_anonymous_mb') or 0:.0f} MB anonymous, "
+         f"{game.get('resident_file_mb') or 0:.0f} MB of mapped files (libraries)")
 share = game.get("idle_interlude_core_share")
 row("paced game idle in an interlude", None if share is None else share * 100, "% of a core", 10,
-    note=f"{game.get('frames_per_second') or 0:.0f} frames a second over the run")
+    note=f"main thread {100 * (game.get('idle_interlude_main_thread_core_share') or 0):.0f} % of it; "
+         f"{game.get('frames_per_second') or 0:.0f} frames a second over the run")
 
 width = [max(len(r[i]) for r in rows) for i in range(4)]
 for r in rows:

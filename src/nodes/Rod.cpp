@@ -27,7 +27,7 @@ const float tipRaise = 1;         // units per frame while reeling
 const float tipFloor = 20;
 const float underwaterDamping = 0.8f;
 const float sinkLimit = -5;
-const float maxFrameTimeRatio = 2;
+const float maxFrameTimeRatio = 4;
 
 // The nearest float to sqrt(1500): it puts the tip 40 from the butt, 10 above it.
 const float tipReach = 38.72983f;
@@ -189,7 +189,7 @@ void Rod::integrate(float dt) {
     // Scaling by the ratio of frame times keeps the velocity when the frame rate changes. The
     // ratio is capped: after a very short frame (a microsecond, then a hitch of half a second) it
     // would multiply the rope's motion by a hundred thousand and throw it to infinity in a few
-    // frames. At the game's steady rate the ratio stays near 1, far below the cap.
+    // frames. Ordinary hitches, up to four times the frame before, keep the exact ratio.
     float k = std::min(dt / lastFrameTime, maxFrameTimeRatio);
     for (int i = 0; i < numPoints; ++i) {
         ofVec3f p = line[i];

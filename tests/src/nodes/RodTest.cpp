@@ -500,6 +500,22 @@ TEST_F(RodTest, WholeCastStaysFinite) {
     expectFinite(rod);
 }
 
+// A microsecond frame now and then among the game's steady frames, and a hitch of half a second
+// right after one: the ratio of frame times the rope scales its motion by must not throw it to
+// infinity.
+TEST_F(RodTest, MicrosecondFramesAmongSteadyOnesStayFinite) {
+    Rod rod;
+    rod.reset();
+    warm(rod, frame60);
+    rod.line[1] = ofVec3f(-25, 25, 30);
+    rod.state = Rod::PayingOut;
+    for (int i = 0; i < 1000; ++i) {
+        rod.line[0] = ofVec3f(0, 0, 10);
+        step(rod, i % 7 == 6 ? 1e-6 : i % 70 == 0 ? 0.5 : frame60);
+    }
+    expectFinite(rod);
+}
+
 // Every state of the rope, a hooked node included: a frame never touches the heap.
 TEST_F(RodTest, UpdateAllocatesNothing) {
     Rod rod;
