@@ -216,7 +216,8 @@ row("peak resident memory", game.get("peak_resident_mb"), "MB", 80,
          f"{game.get('resident_file_mb') or 0:.0f} MB of mapped files (libraries)")
 share = game.get("idle_interlude_core_share")
 row("paced game idle in an interlude", None if share is None else share * 100, "% of a core", 10,
-    note=f"main thread {100 * (game.get('idle_interlude_main_thread_core_share') or 0):.0f} % of it; "
+    note=f"the main thread {100 * (game.get('idle_interlude_main_thread_core_share') or 0):.0f} % of a core, "
+         f"the rasteriser's threads the rest; "
          f"{game.get('frames_per_second') or 0:.0f} frames a second over the run")
 
 width = [max(len(r[i]) for r in rows) for i in range(4)]

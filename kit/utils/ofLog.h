@@ -1,8 +1,11 @@
 #pragma once
 #include <string>
 
-enum ofLogLevel { OF_LOG_VERBOSE, OF_LOG_NOTICE, OF_LOG_WARNING, OF_LOG_ERROR, OF_LOG_FATAL_ERROR,
-                  OF_LOG_SILENT };
+// A fixed underlying type: any int is a value of the type, so a level out of range is one the
+// log can ignore rather than undefined behaviour at the caller.
+enum ofLogLevel : int {
+    OF_LOG_VERBOSE, OF_LOG_NOTICE, OF_LOG_WARNING, OF_LOG_ERROR, OF_LOG_FATAL_ERROR, OF_LOG_SILENT
+};
 
 // One line to stderr: "[level] module: message". Messages below the log level are dropped.
 void ofLog(ofLogLevel level, const std::string& module, const std::string& message);

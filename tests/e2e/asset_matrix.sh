@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every asset file broken in every way a player's copy can break it: missing, truncated to half,
-# replaced by garbage of the same length, and empty; then all of them missing at once; and, as
-# the control that shows the checks can fail, nothing broken. Each case runs the real executable
-# from a copy of its directory on an X server of its own for ten seconds at its own 60 frames a
-# second: the first interlude, two clicks into the first level, a cast and a reel, then escape.
+# replaced by garbage of the same length (at least a kilobyte), and empty; then all of them
+# missing at once; and, as the control that shows the checks can fail, nothing broken. Each case
+# runs the real executable from a copy of its directory on an X server of its own for ten
+# seconds at its own 60 frames a second: the first interlude, two clicks into the first level, a
+# cast and a reel, then escape.
 # It must stay alive, show a picture, move on at the clicks and end with status 0, with nothing
 # from the sanitizers on its error output, and it must show the fallback its resources promise:
 #   - the font unusable: the interlude shows no text, and the clicks still take it to the level;

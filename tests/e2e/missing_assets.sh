@@ -20,9 +20,14 @@ run_copy() {
     wait_window
     sleep 1.5
     kill -0 "$GAME_PID" 2>/dev/null || fail "$label: the game ended by itself"
-    # The tint alone lights the picture, so a frame that was composed is never black.
-    local mean
-    mean=$(window_mean)
+    # The tint alone lights the picture, so a frame that was composed is never black. The window
+    # opens before the resources load, and on a loaded machine the first frame may come late.
+    local mean i
+    for i in $(seq 1 20); do
+        mean=$(window_mean)
+        awk -v m="$mean" 'BEGIN {exit !(m > 0.03)}' && break
+        sleep 0.25
+    done
     awk -v m="$mean" 'BEGIN {exit !(m > 0.03)}' || fail "$label: the picture is black (mean $mean)"
     echo "$label: picture mean $mean"
     quit_game
