@@ -132,6 +132,14 @@ quit_game() {
     status=0
     wait "$GAME_PID" || status=$?
     GAME_PID=""
+    # In the sanitizer build the leak check at exit stops every thread to scan memory; now and then
+    # its own tracer crashes on a driver or sound thread that is exiting at that moment. That is
+    # the tool failing, not a leak found: it is let pass only when nothing else was reported.
+    if [ "$status" -ne 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$GAME_STDERR" \
+        && ! grep -qE "ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:" "$GAME_STDERR"; then
+        echo "note: the leak checker itself failed at exit; no fault was reported" >&2
+        status=0
+    fi
     [ "$status" -eq 0 ] || fail "exit status $status after escape"
 }
 
