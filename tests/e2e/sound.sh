@@ -25,8 +25,16 @@ CONF
 start_xserver
 start_game "$exe" ALSOFT_CONF="$E2E_TMP/alsoft.conf" ALSOFT_DRIVERS=wave
 wait_window
-# One pass and a few seconds more, so the recording goes on well past the loop point.
-sleep "$(awk -v l="$length" 'BEGIN {print l + 3.5}')"
+# One pass and a few seconds more, so the recording goes on well past the loop point. The
+# recording starts when the sounds load, which on a loaded machine (or under the sanitizers) can
+# be well after the window opens, so wait on the recording itself: mono float32 at 44100 Hz is
+# 176400 bytes a second after its header. Give up after a minute.
+want=$(awk -v l="$length" 'BEGIN {printf "%d", (l + 3.5) * 176400 + 4096}')
+for i in $(seq 1 600); do
+    size=$(stat -c %s "$E2E_TMP/out.wav" 2>/dev/null || echo 0)
+    [ "$size" -ge "$want" ] && break
+    sleep 0.1
+done
 quit_game
 
 [ -s "$E2E_TMP/out.wav" ] || fail "nothing was recorded"
