@@ -11,6 +11,7 @@
 #include "globals/Event.h"
 #include "ofAppRunner.h"
 #include "support/GlContext.h"
+#include "support/SteeringKeys.h"
 #include "ofClock.h"
 #include "ofEvents.h"
 #include "ofMath.h"
@@ -48,7 +49,7 @@ public:
     void act(Level& level) {
         frames++;
         if (level.state != Level::Playing) {
-            steerWith(0, 0);
+            keys.releaseAll();
             // The level has taken the catch: let go of the button.
             if (level.state != Level::FadingIn && button) release();
             return;
@@ -62,10 +63,10 @@ public:
             to.z = 0;
             // The damping halves the speed in a third of a second: coast the last v / 2.
             if (to.length() < kStopDistance + speed * 0.5f) {
-                steerWith(0, 0);
+                keys.releaseAll();
                 enter(Aim);
             } else {
-                steerTowards(to);
+                keys.towards(to);
             }
             break;
         }
@@ -117,7 +118,7 @@ public:
 
     // Lets go of everything (a scene change).
     void stop() {
-        steerWith(0, 0);
+        keys.releaseAll();
         if (button) release();
     }
 
@@ -127,11 +128,6 @@ private:
     static constexpr float kStopDistance = 30;
     static constexpr float kLead = 0.25f;
     static constexpr int kPatience = 10 * 60;
-
-    struct Keys {
-        float x, y;   // the world direction they steer
-        int a, b;
-    };
 
     void enter(Phase next) {
         phase = next;
@@ -149,33 +145,6 @@ private:
             }
         }
         return best;
-    }
-
-    // The key, or pair of keys, whose world direction lies nearest the wanted one.
-    void steerTowards(const ofVec3f& to) {
-        static const Keys ways[8] = {{-1, 1, 'a', 0},    {-1, -1, 'w', 0},  {1, -1, 'd', 0},
-                                     {1, 1, 's', 0},     {-1, 0, 'w', 'a'}, {0, -1, 'w', 'd'},
-                                     {1, 0, 's', 'd'},   {0, 1, 's', 'a'}};
-        int best = 0;
-        float bestCos = -2;
-        for (int i = 0; i < 8; i++) {
-            const float c = (ways[i].x * to.x + ways[i].y * to.y) / std::hypot(ways[i].x, ways[i].y);
-            if (c > bestCos) {
-                bestCos = c;
-                best = i;
-            }
-        }
-        steerWith(ways[best].a, ways[best].b);
-    }
-
-    void steerWith(int a, int b) {
-        for (int key : held) {
-            if (key != 0 && key != a && key != b) ofNotifyKeyReleased(key);
-        }
-        if (a != 0 && a != held[0] && a != held[1]) ofNotifyKeyPressed(a);
-        if (b != 0 && b != held[0] && b != held[1]) ofNotifyKeyPressed(b);
-        held[0] = a;
-        held[1] = b;
     }
 
     // One drag a frame that turns the rod towards want: a drag turns it 0.4 degrees a pixel,
@@ -214,7 +183,7 @@ private:
     Phase phase = Approach;
     int frames = 0;
     Fish* target = nullptr;
-    int held[2] = {0, 0};
+    SteeringKeys keys;
     bool button = false;
     int mouseX = 225;
     int mouseY = 275;

@@ -29,6 +29,8 @@
 #include "ofMath.h"
 #include "ofxTweener.h"
 #include "scenes/Level.h"
+#include "support/GlContext.h"
+#include "support/SteeringKeys.h"
 #include "testApp.h"
 
 #if defined(__has_feature)
@@ -65,7 +67,7 @@ public:
     void act(const Level& level) {
         frames++;
         if (level.state != Level::Playing) {
-            steer(0, 0);
+            keys.releaseAll();
             return;
         }
         const float speed = level.boat.velocity.length();
@@ -75,10 +77,10 @@ public:
             to.z = 0;
             // The damping halves the speed in a third of a second: coast the last v / 2.
             if (to.length() < kCastDistance + speed * 0.5f) {
-                steer(0, 0);
+                keys.releaseAll();
                 enter(Settle);
             } else {
-                steerTowards(to);
+                keys.towards(to);
             }
             break;
         }
@@ -109,7 +111,7 @@ public:
 
     // Lets go of everything (a scene change).
     void stop() {
-        steer(0, 0);
+        keys.releaseAll();
         if (button) {
             release();
         }
@@ -120,11 +122,6 @@ private:
 
     static constexpr float kCastDistance = 30;
     static constexpr int kPatience = 10 * 60;
-
-    struct Way {
-        float x, y;   // the world direction the keys steer
-        int a, b;
-    };
 
     void enter(Phase next) {
         phase = next;
@@ -145,33 +142,6 @@ private:
         return best;
     }
 
-    // The key, or pair of keys, whose world direction lies nearest the wanted one.
-    void steerTowards(const ofVec3f& to) {
-        static const Way ways[8] = {{-1, 1, 'a', 0},  {-1, -1, 'w', 0},  {1, -1, 'd', 0},
-                                    {1, 1, 's', 0},   {-1, 0, 'w', 'a'}, {0, -1, 'w', 'd'},
-                                    {1, 0, 's', 'd'}, {0, 1, 's', 'a'}};
-        int best = 0;
-        float bestCos = -2;
-        for (int i = 0; i < 8; i++) {
-            const float c = (ways[i].x * to.x + ways[i].y * to.y) / std::hypot(ways[i].x, ways[i].y);
-            if (c > bestCos) {
-                bestCos = c;
-                best = i;
-            }
-        }
-        steer(ways[best].a, ways[best].b);
-    }
-
-    void steer(int a, int b) {
-        for (int key : held) {
-            if (key != 0 && key != a && key != b) ofNotifyKeyReleased(key);
-        }
-        if (a != 0 && a != held[0] && a != held[1]) ofNotifyKeyPressed(a);
-        if (b != 0 && b != held[0] && b != held[1]) ofNotifyKeyPressed(b);
-        held[0] = a;
-        held[1] = b;
-    }
-
     void press() {
         button = true;
         ofNotifyMousePressed(225, 275, 0);
@@ -184,7 +154,7 @@ private:
 
     Phase phase = Approach;
     int frames = 0;
-    int held[2] = {0, 0};
+    SteeringKeys keys;
     bool button = false;
 };
 
@@ -210,16 +180,8 @@ Memory measureMemory() {
     return {residentPages * sysconf(_SC_PAGESIZE), heap};
 }
 
-ofAppGlutWindow* soakWindow() {
-    static ofAppGlutWindow window;
-    static bool opened = false;
-    if (!opened) {
-        if (std::getenv("DISPLAY") == nullptr) return nullptr;
-        ofSetupOpenGL(&window, 450, 550, OF_WINDOW);
-        opened = true;
-    }
-    return &window;
-}
+// The process's one window and GL context, shared with every other test that draws.
+bool soakWindow() { return std::getenv("DISPLAY") != nullptr && GlContext::ensure(); }
 
 // A frame whose picture is skipped: the update, then the tweens that the draw would advance.
 void stepWithoutPicture(testApp* app) {
@@ -233,7 +195,7 @@ void stepWithoutPicture(testApp* app) {
 TEST(Soak, ThreeWholeLoopsHoldTheirMemory) {
     // Heard by nobody: the ordinary output device, if any, stays quiet.
     setenv("ALSOFT_DRIVERS", "null", 0);
-    ASSERT_NE(soakWindow(), nullptr) << "the soak needs a display (xvfb-run)";
+    ASSERT_TRUE(soakWindow()) << "the soak needs a display (xvfb-run)";
     ofClock::setManual(true);
     ofResetInputState();
     Tweener.removeAllTweens();
