@@ -70,10 +70,11 @@ void ofAppStart(ofBaseApp* newApp) {
     exitPathDone = false;
     ofSeedRandom();
     ofResetElapsedTimeCounter();
-    lastIdleStartMicros = ofClock::nowMicros();
     if (app != nullptr) app->setup();
     ofEventArgs args;
     ofNotifyEvent(ofEvents().setup, args);
+    // The first frame is timed from the end of set-up: loading is not time the game played.
+    lastIdleStartMicros = ofClock::nowMicros();
     runUpdate();
 }
 

@@ -1,6 +1,6 @@
 #include "ofClock.h"
 
-#include <Poco/Timestamp.h>
+#include <chrono>
 
 namespace {
 bool manualMode = false;
@@ -9,17 +9,24 @@ int64_t manualMicros = 0;
 int64_t startMicros = 0;
 double lastFrameTime = 0.0;
 uint64_t frameNum = 0;
+
+// Monotonic, never the wall clock: a clock set back or stepped forward (by hand, or by NTP after
+// a resume) must neither stall the pacing nor hand a frame the size of the step.
+int64_t monotonicMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
 }
 
 int64_t ofClock::nowMicros() {
     if (manualMode) return manualMicros;
-    return Poco::Timestamp().epochMicroseconds();
+    return monotonicMicros();
 }
 
 void ofClock::setManual(bool manual) {
     if (manual && !manualMode) {
-        // Start the manual clock where the wall clock stands, so nothing sees time jump backwards.
-        manualMicros = Poco::Timestamp().epochMicroseconds();
+        // Start the manual clock where the real clock stands, so nothing sees time jump backwards.
+        manualMicros = monotonicMicros();
     }
     manualMode = manual;
 }

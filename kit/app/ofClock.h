@@ -4,7 +4,8 @@
 // The kit's one clock. Frame time, elapsed time and the tweener all read it, so a test that takes
 // the clock over can play frames at any chosen frame time.
 namespace ofClock {
-// Microseconds on the wall clock (Poco's timestamp), or the manual time while a test drives it.
+// Microseconds on a monotonic clock (from an arbitrary start), or the manual time while a test
+// drives it.
 int64_t nowMicros();
 // Tests: freeze the clock and move it only by advance().
 void setManual(bool manual);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-// Eases float variables towards targets over wall-clock time (the kit clock, Poco's microsecond
-// timestamp unless a test drives it) with the exponential ease-out curve.
+// Eases float variables towards targets over real time (the kit clock: monotonic, unless a test
+// drives it) with the exponential ease-out curve.
 class ofxTweener {
 public:
     ofxTweener();

@@ -6,7 +6,17 @@
 
 HeightMap::HeightMap() : size(0) {}
 
+namespace {
+bool holdsCells(const HeightMap& map) {
+    return map.size > 0 &&
+           map.heights.size() >= static_cast<size_t>(map.size) * static_cast<size_t>(map.size);
+}
+}  // namespace
+
 int HeightMap::wrappedIndex(int x, int y) const {
+    if (size <= 0) {
+        return 0;
+    }
     int column = x % size;
     if (column < 0) {
         column += size;
@@ -19,6 +29,9 @@ int HeightMap::wrappedIndex(int x, int y) const {
 }
 
 float HeightMap::getHeight(int x, int y) const {
+    if (!holdsCells(*this)) {
+        return 0.0f;
+    }
     return heights[wrappedIndex(x, y)];
 }
 
@@ -40,7 +53,7 @@ void fill(HeightMap& map, int x, int y, float h0, float h1, float h2, float h3, 
 
 void HeightMap::generate() {
     const int n = size;
-    if (n <= 0 || heights.size() < static_cast<size_t>(n) * static_cast<size_t>(n)) {
+    if (!holdsCells(*this)) {
         return;
     }
 

@@ -12,7 +12,8 @@ public:
     void generate();
 
     // The stored cell that (x, y) stands for, both taken modulo size into 0 .. size - 1.
-    // Needs a size above 0 and size * size heights.
+    // A map without a size above 0 and size * size heights has no cells to name: wrappedIndex
+    // is then 0 and getHeight 0, rather than a division by zero or a read past the heights.
     int wrappedIndex(int x, int y) const;
     float getHeight(int x, int y) const;
 

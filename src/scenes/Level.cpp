@@ -89,7 +89,12 @@ Level::Level()
     drawList.push_back(&rod);
 }
 
-Level::~Level() {}
+// The game keeps its levels for the whole run, but whoever destroys one while it is registered
+// must not leave the mouse events or the tweener pointing into freed memory.
+Level::~Level() {
+    removeMouse();
+    Tweener.removeTween(fade);
+}
 
 void Level::begin() {
     heightMap.size = kMapSize;

@@ -113,6 +113,29 @@ TEST_F(Runner, StartRunsSetupAndExactlyOneUpdateBeforeTheFirstDraw) {
     EXPECT_EQ(ofGetFrameNum(), 2u);
 }
 
+// Loading is not play: half a second of set-up must not reach the first frame's time.
+class SlowSetUpApp : public StepApp {
+public:
+    void setup() override {
+        StepApp::setup();
+        ofClock::advance(0.5);
+    }
+};
+
+TEST_F(Runner, TheFirstFrameIsTimedFromTheEndOfSetUp) {
+    delete app;
+    app = nullptr;
+    SlowSetUpApp* slow = new SlowSetUpApp;
+    ofClock::setManual(true);
+    ofAppStart(slow);
+    ofClock::advance(0.020);
+    ofAppIdle();
+    ofClock::setManual(false);
+    ASSERT_EQ(slow->frameTimes.size(), 2u);
+    EXPECT_EQ(slow->frameTimes[0], 0.0);
+    EXPECT_EQ(slow->frameTimes[1], 0.020);
+}
+
 TEST_F(Runner, EveryRedrawStartsFromTheWindowsOwnTwoDimensionalFrame) {
     ofAppStart(app);
     ofAppStep(0.016);

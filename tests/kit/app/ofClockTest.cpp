@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ofClock.h"
 
 namespace {
@@ -38,14 +40,24 @@ TEST_F(ManualClock, FrameTimeAndFrameNumberAreWhatTheRunnerSets) {
     EXPECT_EQ(ofGetFrameNum(), 0u);
 }
 
-TEST(ofClock, LeavingManualModeGoesBackToTheWallClock) {
+int64_t steadyMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+TEST(ofClock, LeavingManualModeGoesBackToTheMonotonicClock) {
     ofClock::setManual(true);
     ofClock::setManualMicros(42);
     EXPECT_EQ(ofClock::nowMicros(), 42);
     ofClock::setManual(false);
     EXPECT_FALSE(ofClock::isManual());
-    // Any wall-clock time since 2001 is far past 42 microseconds after 1970.
-    EXPECT_GT(ofClock::nowMicros(), 978307200000000LL);
+    // The real clock is the monotonic one, read between two readings of it; a wall-clock time
+    // (microseconds since 1970) would be decades past the second.
+    const int64_t before = steadyMicros();
+    const int64_t now = ofClock::nowMicros();
+    const int64_t after = steadyMicros();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
 }
 
 }  // namespace

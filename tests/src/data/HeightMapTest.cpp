@@ -206,4 +206,21 @@ TEST(HeightMap, WrapsEveryIntegerCell) {
     EXPECT_EQ(map.getHeight(-1, 4), 7);
 }
 
+// A map that holds no cells (no size, a negative one, too few heights) names none: reading it
+// must not divide by zero or read past its heights.
+TEST(HeightMap, AMapWithoutCellsReadsAsZero) {
+    HeightMap empty;
+    HeightMap negative;
+    negative.size = -4;
+    negative.heights.assign(16, 5.0f);
+    HeightMap short_ = zeros(4);
+    short_.heights.assign(10, 5.0f);
+    for (const HeightMap* map : {&empty, &negative, &short_}) {
+        EXPECT_EQ(map->getHeight(3, -7), 0.0f) << "size " << map->size;
+        EXPECT_EQ(map->getHeight(0, 0), 0.0f) << "size " << map->size;
+    }
+    EXPECT_EQ(empty.wrappedIndex(3, -7), 0);
+    EXPECT_EQ(negative.wrappedIndex(3, -7), 0);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -335,6 +336,44 @@ TEST_F(LevelFixture, EndRemovesTheHandlers) {
     level.end();   // twice is harmless
     EXPECT_EQ(ofEvents().mousePressed.size(), 0u);
 }
+
+// A level destroyed at any point of a visit leaves nothing registered: raising the mouse events
+// and running the tweener afterwards must not reach it (the sanitizer build sees any stale
+// pointer into the freed level).
+class LevelTeardown : public LevelFixture, public ::testing::WithParamInterface<Level::State> {};
+
+TEST_P(LevelTeardown, ADestroyedLevelLeavesNoListenerAndNoTweenBehind) {
+    std::unique_ptr<Level> doomed(new Level);
+    auto step = [&] {
+        ofClock::advance(kFrame);
+        ofSetLastFrameTime(kFrame);
+        doomed->update();
+        Tweener.update();
+    };
+    doomed->begin();
+    step();
+    while (doomed->state != GetParam()) {
+        if (doomed->state == Level::Playing) doomed->rod.hooked = &doomed->fishes.front();
+        step();
+    }
+    const bool listening = GetParam() == Level::Playing;
+    ASSERT_EQ(ofEvents().mousePressed.size(), listening ? 1u : 0u);
+    ASSERT_EQ(Tweener.getTweenCount(), listening ? 0u : 1u);
+
+    doomed.reset();
+    EXPECT_EQ(ofEvents().mouseDragged.size(), 0u);
+    EXPECT_EQ(ofEvents().mousePressed.size(), 0u);
+    EXPECT_EQ(ofEvents().mouseReleased.size(), 0u);
+    EXPECT_EQ(Tweener.getTweenCount(), 0u);
+    ofNotifyMousePressed(200, 200, 0);
+    ofNotifyMouseDragged(260, 200, 0);
+    ofNotifyMouseReleased(260, 200, 0);
+    ofClock::advance(kFrame);
+    Tweener.update();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LevelTeardown,
+                         ::testing::Values(Level::FadingIn, Level::Playing, Level::FadingOut));
 
 // ---- the sonar ping ---------------------------------------------------------------------------
 
