@@ -200,13 +200,8 @@ printf '%s\n' "${cases[@]}" | xargs -P "$jobs" -L 1 bash -c '
 failed=$(grep -c '^FAIL' "$E2E_TMP/results" || true)
 echo "asset_matrix: ${#cases[@]} cases, $failed failed"
 if [ "$failed" -ne 0 ]; then
-    # The failing cases' logs and screenshots outlive the run, in the build tree beside the
-    # executable (never in the working directory, which may be the source tree).
-    kept="$src/e2e-failures/asset_matrix"
-    rm -rf "$kept"
-    mkdir -p "$(dirname "$kept")"
-    cp -r "$logs" "$kept"
-    echo "logs and screenshots of the failing cases: $kept"
+    # The failing cases' logs and screenshots outlive the run: the shared clean-up keeps them in
+    # the build tree.
     for log in "$logs"/*.log; do
         if grep -q '^FAIL' "$log"; then
             echo "--- $(basename "$log" .log) ---"

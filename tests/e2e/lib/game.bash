@@ -12,7 +12,21 @@ E2E_XVFB_PID=""
 GAME_PID=""
 GAME_WIN=""
 
+# A failing script leaves what it gathered (logs, screenshots, recordings) in the build tree
+# beside the executable it was given, never in the working directory.
+E2E_FAILURES=""
+if [ -f "${1:-}" ]; then
+    E2E_FAILURES="$(cd "$(dirname "$1")" && pwd)/e2e-failures/$(basename "$0" .sh)"
+fi
+
 e2e_cleanup() {
+    local status=$?
+    if [ "$status" -ne 0 ] && [ -n "$E2E_FAILURES" ]; then
+        rm -rf "$E2E_FAILURES"
+        mkdir -p "$(dirname "$E2E_FAILURES")"
+        cp -r "$E2E_TMP" "$E2E_FAILURES" 2>/dev/null || true
+        echo "what the failing run gathered: $E2E_FAILURES" >&2
+    fi
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
