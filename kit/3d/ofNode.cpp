@@ -6,7 +6,7 @@
 
 #include "ofGraphics.h"
 
-ofNode::ofNode() : position(0, 0, 0), orientation(), scale(1, 1, 1) { updateLocalTransform(); }
+ofNode::ofNode() : position(0, 0, 0), orientation(), scale(1, 1, 1), localTransformStale(true) {}
 
 ofNode::~ofNode() = default;
 
@@ -14,7 +14,7 @@ void ofNode::setPosition(float x, float y, float z) { setPosition(ofVec3f(x, y, 
 
 void ofNode::setPosition(const ofVec3f& p) {
     position = p;
-    updateLocalTransform();
+    localTransformStale = true;
     onPositionChanged();
 }
 
@@ -36,7 +36,7 @@ void ofNode::setOrientation(const ofQuaternion& q) {
         orientation = ofQuaternion(v.x / n, v.y / n, v.z / n, v.w / n);
     else
         orientation = ofQuaternion();
-    updateLocalTransform();
+    localTransformStale = true;
     onOrientationChanged();
 }
 
@@ -47,7 +47,7 @@ void ofNode::setScale(float x, float y, float z) { setScale(ofVec3f(x, y, z)); }
 
 void ofNode::setScale(const ofVec3f& s) {
     scale = s;
-    updateLocalTransform();
+    localTransformStale = true;
     onScaleChanged();
 }
 
@@ -86,9 +86,12 @@ ofVec3f ofNode::getXAxis() const { return orientation * ofVec3f(1, 0, 0); }
 ofVec3f ofNode::getYAxis() const { return orientation * ofVec3f(0, 1, 0); }
 ofVec3f ofNode::getZAxis() const { return orientation * ofVec3f(0, 0, 1); }
 
-const ofMatrix4x4& ofNode::getLocalTransformMatrix() const { return localTransform; }
+const ofMatrix4x4& ofNode::getLocalTransformMatrix() const {
+    if (localTransformStale) updateLocalTransform();
+    return localTransform;
+}
 
-ofMatrix4x4 ofNode::getGlobalTransformMatrix() const { return localTransform; }
+ofMatrix4x4 ofNode::getGlobalTransformMatrix() const { return getLocalTransformMatrix(); }
 
 void ofNode::draw() {
     ofPushMatrix();
@@ -116,7 +119,7 @@ void ofNode::customDraw() {
     glEnd();
 }
 
-void ofNode::updateLocalTransform() {
+void ofNode::updateLocalTransform() const {
     // Scale, then rotation, then translation: with points on the left that is S * R * T,
     // which comes down to the rotation rows scaled and the position as the last row.
     ofMatrix4x4 m;
@@ -127,4 +130,5 @@ void ofNode::updateLocalTransform() {
     m._mat[3][1] = position.y;
     m._mat[3][2] = position.z;
     localTransform = m;
+    localTransformStale = false;
 }

@@ -50,6 +50,7 @@ public:
     ofVec3f getYAxis() const;
     ofVec3f getZAxis() const;
 
+    // Built on demand; the reference holds until the node next changes.
     const ofMatrix4x4& getLocalTransformMatrix() const;
     ofMatrix4x4 getGlobalTransformMatrix() const;
 
@@ -63,10 +64,14 @@ protected:
     virtual void onScaleChanged() {}
 
 private:
-    void updateLocalTransform();
+    void updateLocalTransform() const;
 
     ofVec3f position;
     ofQuaternion orientation;
     ofVec3f scale;
-    ofMatrix4x4 localTransform;
+    // Built from the three above on the first read after a change: a fish turns and re-aims
+    // twice a frame and nothing reads its matrix until it is drawn. Not safe to read from two
+    // threads at once, like the rest of the node.
+    mutable ofMatrix4x4 localTransform;
+    mutable bool localTransformStale;
 };
