@@ -6,7 +6,8 @@
 
 #include "ofGraphics.h"
 
-ofNode::ofNode() : position(0, 0, 0), orientation(), scale(1, 1, 1), localTransformStale(true) {}
+ofNode::ofNode()
+    : position(0, 0, 0), orientation(), lookAtDir(-getZAxis()), scale(1, 1, 1), localTransformStale(true) {}
 
 ofNode::~ofNode() = default;
 
@@ -18,10 +19,6 @@ void ofNode::setPosition(const ofVec3f& p) {
     onPositionChanged();
 }
 
-ofVec3f ofNode::getPosition() const { return position; }
-float ofNode::getX() const { return position.x; }
-float ofNode::getY() const { return position.y; }
-float ofNode::getZ() const { return position.z; }
 
 void ofNode::move(float x, float y, float z) { move(ofVec3f(x, y, z)); }
 
@@ -36,6 +33,7 @@ void ofNode::setOrientation(const ofQuaternion& q) {
         orientation = ofQuaternion(v.x / n, v.y / n, v.z / n, v.w / n);
     else
         orientation = ofQuaternion();
+    lookAtDir = -getZAxis();
     localTransformStale = true;
     onOrientationChanged();
 }
@@ -79,7 +77,6 @@ void ofNode::rotate(float degrees, float axisX, float axisY, float axisZ) {
 
 void ofNode::rotate(const ofQuaternion& q) { setOrientation(orientation * q); }
 
-ofVec3f ofNode::getLookAtDir() const { return -getZAxis(); }
 ofVec3f ofNode::getUpDir() const { return getYAxis(); }
 ofVec3f ofNode::getSideDir() const { return getXAxis(); }
 ofVec3f ofNode::getXAxis() const { return orientation * ofVec3f(1, 0, 0); }

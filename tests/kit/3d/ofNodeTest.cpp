@@ -261,12 +261,15 @@ TEST(ofNodeTest, EveryChangeReachesAMatrixThatWasReadBeforeIt) {
         expectSameBits(after, unread.getGlobalTransformMatrix());
         expectSameBits(read.getLocalTransformMatrix(), after);
         expectMatrixMatchesTheGetters(read);
+        EXPECT_EQ(read.getLookAtDir(), -read.getZAxis());
         // A copy carries the node's values, and its matrix with them.
         ofNode copy = read;
         c.apply(copy);
         c.apply(read);
         expectSameBits(copy.getGlobalTransformMatrix(), read.getGlobalTransformMatrix());
+        EXPECT_EQ(copy.getLookAtDir(), read.getLookAtDir());
     }
+    EXPECT_EQ(ofNode().getLookAtDir(), ofVec3f(0, 0, -1));
 }
 
 TEST(ofNodeTest, ReadingTheMatrixBetweenChangesChangesNoBit) {
