@@ -6,7 +6,8 @@
 
 #include "ofGraphics.h"
 
-ofNode::ofNode() : position(0, 0, 0), orientation(), scale(1, 1, 1) { updateLocalTransform(); }
+ofNode::ofNode()
+    : position(0, 0, 0), orientation(), lookAtDir(-getZAxis()), scale(1, 1, 1), localTransformStale(true) {}
 
 ofNode::~ofNode() = default;
 
@@ -14,14 +15,10 @@ void ofNode::setPosition(float x, float y, float z) { setPosition(ofVec3f(x, y, 
 
 void ofNode::setPosition(const ofVec3f& p) {
     position = p;
-    updateLocalTransform();
+    localTransformStale = true;
     onPositionChanged();
 }
 
-ofVec3f ofNode::getPosition() const { return position; }
-float ofNode::getX() const { return position.x; }
-float ofNode::getY() const { return position.y; }
-float ofNode::getZ() const { return position.z; }
 
 void ofNode::move(float x, float y, float z) { move(ofVec3f(x, y, z)); }
 
@@ -36,7 +33,8 @@ void ofNode::setOrientation(const ofQuaternion& q) {
         orientation = ofQuaternion(v.x / n, v.y / n, v.z / n, v.w / n);
     else
         orientation = ofQuaternion();
-    updateLocalTransform();
+    lookAtDir = -getZAxis();
+    localTransformStale = true;
     onOrientationChanged();
 }
 
@@ -47,7 +45,7 @@ void ofNode::setScale(float x, float y, float z) { setScale(ofVec3f(x, y, z)); }
 
 void ofNode::setScale(const ofVec3f& s) {
     scale = s;
-    updateLocalTransform();
+    localTransformStale = true;
     onScaleChanged();
 }
 
@@ -79,16 +77,18 @@ void ofNode::rotate(float degrees, float axisX, float axisY, float axisZ) {
 
 void ofNode::rotate(const ofQuaternion& q) { setOrientation(orientation * q); }
 
-ofVec3f ofNode::getLookAtDir() const { return -getZAxis(); }
 ofVec3f ofNode::getUpDir() const { return getYAxis(); }
 ofVec3f ofNode::getSideDir() const { return getXAxis(); }
 ofVec3f ofNode::getXAxis() const { return orientation * ofVec3f(1, 0, 0); }
 ofVec3f ofNode::getYAxis() const { return orientation * ofVec3f(0, 1, 0); }
 ofVec3f ofNode::getZAxis() const { return orientation * ofVec3f(0, 0, 1); }
 
-const ofMatrix4x4& ofNode::getLocalTransformMatrix() const { return localTransform; }
+const ofMatrix4x4& ofNode::getLocalTransformMatrix() const {
+    if (localTransformStale) updateLocalTransform();
+    return localTransform;
+}
 
-ofMatrix4x4 ofNode::getGlobalTransformMatrix() const { return localTransform; }
+ofMatrix4x4 ofNode::getGlobalTransformMatrix() const { return getLocalTransformMatrix(); }
 
 void ofNode::draw() {
     ofPushMatrix();
@@ -116,7 +116,7 @@ void ofNode::customDraw() {
     glEnd();
 }
 
-void ofNode::updateLocalTransform() {
+void ofNode::updateLocalTransform() const {
     // Scale, then rotation, then translation: with points on the left that is S * R * T,
     // which comes down to the rotation rows scaled and the position as the last row.
     ofMatrix4x4 m;
@@ -127,4 +127,5 @@ void ofNode::updateLocalTransform() {
     m._mat[3][1] = position.y;
     m._mat[3][2] = position.z;
     localTransform = m;
+    localTransformStale = false;
 }

@@ -15,10 +15,10 @@ public:
 
     void setPosition(float x, float y, float z);
     void setPosition(const ofVec3f& p);
-    ofVec3f getPosition() const;
-    float getX() const;
-    float getY() const;
-    float getZ() const;
+    ofVec3f getPosition() const { return position; }
+    float getX() const { return position.x; }
+    float getY() const { return position.y; }
+    float getZ() const { return position.z; }
     void move(float x, float y, float z);
     void move(const ofVec3f& offset);
 
@@ -43,13 +43,14 @@ public:
     void rotate(float degrees, float axisX, float axisY, float axisZ);
     void rotate(const ofQuaternion& q);
 
-    ofVec3f getLookAtDir() const;   // minus-z axis in world coordinates (unit)
+    ofVec3f getLookAtDir() const { return lookAtDir; }   // minus-z axis in world coordinates (unit)
     ofVec3f getUpDir() const;       // +y axis in world coordinates
     ofVec3f getSideDir() const;     // +x axis in world coordinates
     ofVec3f getXAxis() const;
     ofVec3f getYAxis() const;
     ofVec3f getZAxis() const;
 
+    // Built on demand; the reference holds until the node next changes.
     const ofMatrix4x4& getLocalTransformMatrix() const;
     ofMatrix4x4 getGlobalTransformMatrix() const;
 
@@ -63,10 +64,17 @@ protected:
     virtual void onScaleChanged() {}
 
 private:
-    void updateLocalTransform();
+    void updateLocalTransform() const;
 
     ofVec3f position;
     ofQuaternion orientation;
+    // Kept with the orientation: every fish reads its own heading and its neighbours' several
+    // times a frame, against two turns.
+    ofVec3f lookAtDir;
     ofVec3f scale;
-    ofMatrix4x4 localTransform;
+    // Built from the three above on the first read after a change: a fish turns and re-aims
+    // twice a frame and nothing reads its matrix until it is drawn. Not safe to read from two
+    // threads at once, like the rest of the node.
+    mutable ofMatrix4x4 localTransform;
+    mutable bool localTransformStale;
 };

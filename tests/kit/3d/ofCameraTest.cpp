@@ -128,6 +128,36 @@ TEST_F(IsometricCameraTest, ModelViewIsTheInverseOfTheGlobalTransform) {
     EXPECT_NEAR(p(3, 2), 0, 1e-7f);
 }
 
+TEST_F(IsometricCameraTest, ViewFollowsEveryChangeAfterItWasRead) {
+    // The level reads the view to find the boat on screen, then moves the camera and reads it
+    // again in the same frame: the second read must see the move.
+    const struct {
+        const char* name;
+        void (*apply)(ofCamera&);
+    } changes[] = {
+        {"setPosition", [](ofCamera& c) { c.setPosition(40, -25, 3); }},
+        {"move", [](ofCamera& c) { c.move(0, 0, 10); }},
+        {"rotate", [](ofCamera& c) { c.rotate(15, 0, 0, 1); }},
+        {"lookAt", [](ofCamera& c) { c.lookAt(ofVec3f(100, 100, 0), ofVec3f(0, 0, 1)); }},
+        {"setScale", [](ofCamera& c) { c.setScale(2); }},
+    };
+    const ofVec3f w(15, -20, 7);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        ofCamera read = camera;
+        const ofVec3f before = read.worldToScreen(w, kSceneBuffer);
+        c.apply(read);
+        ofCamera unread = camera;
+        c.apply(unread);
+        const ofVec3f after = read.worldToScreen(w, kSceneBuffer);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, unread.worldToScreen(w, kSceneBuffer));
+        const ofMatrix4x4 view = read.getModelViewMatrix();
+        const ofMatrix4x4 expected = unread.getGlobalTransformMatrix().getInverse();
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(view.getPtr()[i], expected.getPtr()[i]) << i;
+    }
+}
+
 TEST_F(IsometricCameraTest, EmptyViewportGivesFiniteResults) {
     const ofRectangle empty(0, 0, 0, 0);
     ofVec3f s = camera.worldToScreen(ofVec3f(5, 5, 5), empty);

@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "ofGraphics.h"
 #include "ofNode.h"
@@ -191,6 +193,135 @@ TEST(ofNodeTest, HooksHearEachKindOfChange) {
     EXPECT_EQ(n.positions, 2);
 }
 
+bool sameBits(const ofMatrix4x4& a, const ofMatrix4x4& b) {
+    return std::memcmp(a.getPtr(), b.getPtr(), sizeof(a._mat)) == 0;
+}
+
+void expectSameBits(const ofMatrix4x4& actual, const ofMatrix4x4& expected) {
+    for (int i = 0; i < 16; ++i) {
+        std::uint32_t a, e;
+        std::memcpy(&a, actual.getPtr() + i, sizeof a);
+        std::memcpy(&e, expected.getPtr() + i, sizeof e);
+        EXPECT_EQ(a, e) << "element " << i << ": " << actual.getPtr()[i] << " against "
+                        << expected.getPtr()[i];
+    }
+}
+
+// The rows of the matrix are the scaled axes and the last one is the position: ties what the
+// matrix says to what the getters say, however the matrix came to be.
+void expectMatrixMatchesTheGetters(const ofNode& n) {
+    const ofMatrix4x4& m = n.getLocalTransformMatrix();
+    const ofVec3f s = n.getScale();
+    expectVecNear(m.getRowAsVec3f(0), n.getXAxis() * s.x, 1e-4f);
+    expectVecNear(m.getRowAsVec3f(1), n.getYAxis() * s.y, 1e-4f);
+    expectVecNear(m.getRowAsVec3f(2), n.getZAxis() * s.z, 1e-4f);
+    EXPECT_EQ(m.getTranslation(), n.getPosition());
+}
+
+ofNode turnedScaledNode() {
+    ofNode n;
+    n.setScale(1.5f, 2, 0.5f);
+    n.rotate(20, 0, 0, 1);
+    n.setPosition(3, 1, -2);
+    return n;
+}
+
+// Every setter there is, each from the same start.
+const struct {
+    const char* name;
+    void (*apply)(ofNode&);
+} kChanges[] = {
+    {"setPosition(x, y, z)", [](ofNode& n) { n.setPosition(4, -7, 2.5f); }},
+    {"setPosition(v)", [](ofNode& n) { n.setPosition(ofVec3f(-1, 0, 9)); }},
+    {"move(x, y, z)", [](ofNode& n) { n.move(0.25f, 0, 0); }},
+    {"move(v)", [](ofNode& n) { n.move(ofVec3f(0, 0, -3)); }},
+    {"setOrientation", [](ofNode& n) { n.setOrientation(ofQuaternion(0.1f, 0.2f, 0.3f, 0.9f)); }},
+    {"setScale(s)", [](ofNode& n) { n.setScale(3); }},
+    {"setScale(x, y, z)", [](ofNode& n) { n.setScale(1.5f, 2, 0.75f); }},
+    {"setScale(v)", [](ofNode& n) { n.setScale(ofVec3f(1, 1, 1)); }},
+    {"lookAt", [](ofNode& n) { n.lookAt(ofVec3f(10, 10, 0), ofVec3f(0, 0, 1)); }},
+    {"pan", [](ofNode& n) { n.pan(12); }},
+    {"tilt", [](ofNode& n) { n.tilt(-30); }},
+    {"roll", [](ofNode& n) { n.roll(45); }},
+    {"rotate(degrees, v)", [](ofNode& n) { n.rotate(5, ofVec3f(1, 1, 0)); }},
+    {"rotate(degrees, x, y, z)", [](ofNode& n) { n.rotate(-90, 0, 1, 0); }},
+    {"rotate(q)", [](ofNode& n) { n.rotate(ofQuaternion(60, ofVec3f(0, 0, 1))); }},
+};
+
+TEST(ofNodeTest, EveryChangeReachesAMatrixThatWasReadBeforeIt) {
+    for (const auto& c : kChanges) {
+        SCOPED_TRACE(c.name);
+        ofNode read = turnedScaledNode();
+        const ofMatrix4x4 before = read.getGlobalTransformMatrix();
+        c.apply(read);
+        ofNode unread = turnedScaledNode();
+        c.apply(unread);
+        const ofMatrix4x4 after = read.getGlobalTransformMatrix();
+        EXPECT_FALSE(sameBits(after, before));
+        expectSameBits(after, unread.getGlobalTransformMatrix());
+        expectSameBits(read.getLocalTransformMatrix(), after);
+        expectMatrixMatchesTheGetters(read);
+        EXPECT_EQ(read.getLookAtDir(), -read.getZAxis());
+        // A copy carries the node's values, and its matrix with them.
+        ofNode copy = read;
+        c.apply(copy);
+        c.apply(read);
+        expectSameBits(copy.getGlobalTransformMatrix(), read.getGlobalTransformMatrix());
+        EXPECT_EQ(copy.getLookAtDir(), read.getLookAtDir());
+    }
+    EXPECT_EQ(ofNode().getLookAtDir(), ofVec3f(0, 0, -1));
+}
+
+TEST(ofNodeTest, ReadingTheMatrixBetweenChangesChangesNoBit) {
+    // A fish's frame: turn, re-aim at its depth, swim on. One node is read after every step,
+    // the other only at the end; when and how often the matrix is built must not matter.
+    ofNode everyStep = nodeFacingNorth();
+    ofNode atTheEnd = nodeFacingNorth();
+    auto frame = [](ofNode& n, int i, bool read) {
+        n.pan(float(i % 7) - 3.0f);
+        if (read) n.getGlobalTransformMatrix();
+        const ofVec3f d = n.getLookAtDir();
+        const ofVec3f q = n.getPosition();
+        n.lookAt(ofVec3f(q.x + d.x, q.y + d.y, -5), ofVec3f(0, 0, 1));
+        if (read) n.getLocalTransformMatrix();
+        n.setPosition(q + n.getLookAtDir() * 0.5f);
+        if (read) n.getGlobalTransformMatrix();
+    };
+    for (int i = 0; i < 200; ++i) {
+        frame(everyStep, i, true);
+        frame(atTheEnd, i, false);
+    }
+    EXPECT_EQ(everyStep.getOrientationQuat().asVec4(), atTheEnd.getOrientationQuat().asVec4());
+    EXPECT_EQ(everyStep.getPosition(), atTheEnd.getPosition());
+    expectSameBits(everyStep.getGlobalTransformMatrix(), atTheEnd.getGlobalTransformMatrix());
+    expectMatrixMatchesTheGetters(atTheEnd);
+}
+
+// Reads its own matrix from inside each change hook.
+class MatrixInHooks : public ofNode {
+public:
+    ofVec3f translationSeen;
+    ofVec3f xRowSeen;
+
+protected:
+    void onPositionChanged() override { translationSeen = getGlobalTransformMatrix().getTranslation(); }
+    void onOrientationChanged() override { xRowSeen = getLocalTransformMatrix().getRowAsVec3f(0); }
+    void onScaleChanged() override { xRowSeen = getLocalTransformMatrix().getRowAsVec3f(0); }
+};
+
+TEST(ofNodeTest, HooksSeeTheMatrixOfTheChangeTheyHear) {
+    MatrixInHooks n;
+    n.getGlobalTransformMatrix();
+    n.setPosition(7, 8, 9);
+    EXPECT_EQ(n.translationSeen, ofVec3f(7, 8, 9));
+    n.move(1, 0, 0);
+    EXPECT_EQ(n.translationSeen, ofVec3f(8, 8, 9));
+    n.rotate(90, 0, 0, 1);
+    expectVecNear(n.xRowSeen, ofVec3f(0, 1, 0));
+    n.setScale(3);
+    expectVecNear(n.xRowSeen, ofVec3f(0, 3, 0));
+}
+
 // Records the model-view matrix that its drawing runs under.
 class MatrixProbe : public ofNode {
 public:
@@ -218,6 +349,13 @@ TEST(ofNodeTest, DrawRunsCustomDrawInsideTheGlobalTransform) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(probe.seen.getPtr()[i], expected.getPtr()[i], 1e-4f) << i;
     const ofMatrix4x4 after = ofGetCurrentMatrix();
     for (int i = 0; i < 16; ++i) EXPECT_EQ(after.getPtr()[i], outer.getPtr()[i]) << i;
+    // Moved after a draw, the next draw goes where the node is now.
+    probe.move(-40, 10, 0);
+    probe.pan(90);
+    probe.draw();
+    const ofMatrix4x4 moved = probe.getGlobalTransformMatrix() * outer;
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(probe.seen.getPtr()[i], moved.getPtr()[i], 1e-4f) << i;
+    EXPECT_FALSE(sameBits(moved, expected));
     ofPopMatrix();
     // The plain node draws its marker without leaving a GL error behind.
     ofNode plain;
