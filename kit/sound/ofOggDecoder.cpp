@@ -65,15 +65,23 @@ const char* openErrorText(int code) {
     }
 }
 
-// Every link of a chained stream must match the first, or the samples could not share a buffer.
-bool checkLinks(OggVorbis_File& vf, int& channels, int& rate, std::string& error) {
+// The first link sets the sound's format; every later one must match it, or the samples could
+// not share a buffer.
+bool checkFormat(OggVorbis_File& vf, ofDecodedSound& out, std::string& error) {
     vorbis_info* info = ov_info(&vf, 0);
     if (info == nullptr) {
         error = "damaged Vorbis headers";
         return false;
     }
-    channels = info->channels;
-    rate = static_cast<int>(info->rate);
+    int channels = info->channels;
+    int rate = static_cast<int>(info->rate);
+    if (out.channels != 0) {
+        if (channels != out.channels || rate != out.sampleRate) {
+            error = "chained streams of different formats";
+            return false;
+        }
+        return true;
+    }
     if (channels < 1 || channels > 2) {
         error = "only mono and stereo sounds are supported";
         return false;
@@ -82,13 +90,18 @@ bool checkLinks(OggVorbis_File& vf, int& channels, int& rate, std::string& error
         error = "unsupported sample rate";
         return false;
     }
-    long links = ov_streams(&vf);
-    for (long i = 1; i < links; ++i) {
-        vorbis_info* link = ov_info(&vf, static_cast<int>(i));
-        if (link == nullptr || link->channels != channels || link->rate != info->rate) {
-            error = "chained streams of different formats";
-            return false;
-        }
+    out.channels = channels;
+    out.sampleRate = rate;
+    return true;
+}
+
+// Opening a small file of several streams can leave vorbisfile reading from past the start of
+// the sound: a chain then gives only its last link and a multiplexed file nothing. Reading from
+// the first byte again gives every link.
+bool rewind(OggVorbis_File& vf, std::string& error) {
+    if (ov_raw_seek(&vf, 0) != 0) {
+        error = "damaged Vorbis stream";
+        return false;
     }
     return true;
 }
@@ -96,8 +109,9 @@ bool checkLinks(OggVorbis_File& vf, int& channels, int& rate, std::string& error
 bool readAll(OggVorbis_File& vf, ofDecodedSound& out, std::string& error) {
     const long long maxSamples = maxSeconds * out.sampleRate * out.channels;
     ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0 && total * out.channels <= maxSamples) {
-        out.samples.reserve(static_cast<size_t>(total * out.channels));
+    long long held = static_cast<long long>(out.samples.size());
+    if (total > 0 && held + total * out.channels <= maxSamples) {
+        out.samples.reserve(static_cast<size_t>(held + total * out.channels));
     }
     char chunk[8192];
     for (;;) {
@@ -119,6 +133,109 @@ bool readAll(OggVorbis_File& vf, ofDecodedSound& out, std::string& error) {
         out.samples.resize(start + count);
         std::memcpy(out.samples.data() + start, chunk, count * sizeof(int16_t));
     }
+}
+
+// Bytes [begin, end) of the file: one link of a chain, all of its streams' pages.
+struct Link {
+    size_t begin;
+    size_t end;
+};
+
+// Follows a file page by page. A link starts with the start pages of its streams; every later
+// page belongs to one of them, none comes after that stream's last page, and every stream has
+// had its last page before the next link starts.
+struct LinkWalk {
+    std::vector<Link> links;
+    std::vector<long> serials;   // the current link's streams
+    std::vector<bool> ended;     // whether each has had its last page
+    bool starting = false;       // still among the link's start pages
+};
+
+bool allEnded(const LinkWalk& walk) {
+    return std::find(walk.ended.begin(), walk.ended.end(), false) == walk.ended.end();
+}
+
+// Takes the page that starts at `offset`; says what is wrong with it, if anything.
+const char* takePage(LinkWalk& walk, ogg_page& page, size_t offset) {
+    long serial = ogg_page_serialno(&page);
+    size_t stream = size_t(std::find(walk.serials.begin(), walk.serials.end(), serial) -
+                           walk.serials.begin());
+    if (ogg_page_bos(&page)) {
+        if (!walk.starting) {
+            if (!allEnded(walk)) {
+                return "a chained stream cut short";
+            }
+            walk.links.push_back({offset, offset});
+            walk.serials.clear();
+            walk.ended.clear();
+            walk.starting = true;
+        }
+        stream = walk.serials.size();
+        walk.serials.push_back(serial);
+        walk.ended.push_back(false);
+    } else if (stream == walk.serials.size()) {
+        return walk.links.empty() ? "not an Ogg Vorbis file" : "a page of no stream in its link";
+    } else if (walk.ended[stream]) {
+        return "a page after the end of its stream";
+    } else {
+        walk.starting = false;
+    }
+    walk.ended[stream] = ogg_page_eos(&page) != 0;
+    walk.links.back().end = offset + static_cast<size_t>(page.header_len + page.body_len);
+    return nullptr;
+}
+
+// vorbisfile finds the links of a chain itself, but loses memory when a link after the first is
+// damaged; handed one link at a time it never has to. No bytes may lie outside pages.
+bool splitLinks(const unsigned char* data, size_t size, std::vector<Link>& links,
+                std::string& error) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(size));
+    if (buffer == nullptr) {
+        ogg_sync_clear(&sync);
+        error = "too large";
+        return false;
+    }
+    std::memcpy(buffer, data, size);
+    ogg_sync_wrote(&sync, static_cast<long>(size));
+    LinkWalk walk;
+    const char* fault = nullptr;
+    size_t offset = 0;
+    ogg_page page;
+    int found;
+    while (fault == nullptr && (found = ogg_sync_pageout(&sync, &page)) != 0) {
+        if (found < 0) {
+            fault = offset == 0 ? "not an Ogg Vorbis file" : "damaged pages";
+        } else if ((fault = takePage(walk, page, offset)) == nullptr) {
+            offset = walk.links.back().end;
+        }
+    }
+    ogg_sync_clear(&sync);
+    if (fault == nullptr && (offset != size || !allEnded(walk))) {
+        fault = "file cut short";
+    }
+    if (fault != nullptr) {
+        error = fault;
+        return false;
+    }
+    links = walk.links;
+    return true;
+}
+
+bool decodeLink(const unsigned char* data, size_t size, ofDecodedSound& out,
+                std::string& error) {
+    MemoryFile file = {data, size, 0};
+    ov_callbacks callbacks = {memoryRead, memorySeek, nullptr, memoryTell};
+    OggVorbis_File vf;
+    int opened = ov_open_callbacks(&file, &vf, nullptr, 0, callbacks);
+    if (opened != 0) {
+        error = openErrorText(opened);
+        return false;
+    }
+    bool ok = checkFormat(vf, out, error) && rewind(vf, error) && readAll(vf, out, error);
+    ov_clear(&vf);
+    return ok;
 }
 
 }  // namespace
@@ -159,16 +276,11 @@ bool ofOggDecoder::decode(const unsigned char* data, size_t size, ofDecodedSound
         error = "empty file";
         return false;
     }
-    MemoryFile file = {data, size, 0};
-    ov_callbacks callbacks = {memoryRead, memorySeek, nullptr, memoryTell};
-    OggVorbis_File vf;
-    int opened = ov_open_callbacks(&file, &vf, nullptr, 0, callbacks);
-    if (opened != 0) {
-        error = openErrorText(opened);
-        return false;
+    std::vector<Link> links;
+    bool ok = splitLinks(data, size, links, error);
+    for (size_t i = 0; ok && i < links.size(); ++i) {
+        ok = decodeLink(data + links[i].begin, links[i].end - links[i].begin, out, error);
     }
-    bool ok = checkLinks(vf, out.channels, out.sampleRate, error) && readAll(vf, out, error);
-    ov_clear(&vf);
     if (ok && !endsWithCompleteLastPage(data, size)) {
         error = "file cut short";
         ok = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ofOggDecoder.h"
+#include "support/OggStreams.h"
 #include "support/OggWriter.h"
 
 namespace {
@@ -112,6 +113,89 @@ TEST(ofOggDecoder, RefusesDamagedOrForeignData) {
     }
     std::string error;
     EXPECT_TRUE(decodes(good, error)) << error;
+}
+
+// Small files, like the game's own sounds: vorbisfile's reading of them was where links got lost.
+TEST(ofOggDecoder, PlaysEveryLinkOfAChainAndTheSoundOfAMultiplexedFile) {
+    std::vector<unsigned char> blip = OggWriter::encode(sine(8000, 0.025, 440.0, 0.5), 1, 8000);
+    std::vector<unsigned char> phrase = OggWriter::encode(sine(8000, 0.75, 550.0, 0.5), 1, 8000);
+    std::vector<unsigned char> stereo = OggWriter::encode(
+        std::vector<float>(2 * 200, 0.25f), 2, 8000);
+    ofDecodedSound blipSound, phraseSound;
+    std::string error;
+    ASSERT_TRUE(ofOggDecoder::decode(blip.data(), blip.size(), blipSound, error)) << error;
+    ASSERT_TRUE(ofOggDecoder::decode(phrase.data(), phrase.size(), phraseSound, error)) << error;
+    std::vector<int16_t> blipThenPhrase = blipSound.samples;
+    blipThenPhrase.insert(blipThenPhrase.end(), phraseSound.samples.begin(),
+                          phraseSound.samples.end());
+    std::vector<int16_t> phraseThenBlip = phraseSound.samples;
+    phraseThenBlip.insert(phraseThenBlip.end(), blipSound.samples.begin(), blipSound.samples.end());
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        std::vector<int16_t> samples;   // empty when the file is refused
+        const char* refusal;
+    };
+    std::vector<Case> cases = {
+        {"chain, short link first", OggStreams::chain(blip, phrase), blipThenPhrase, ""},
+        {"chain, short link last", OggStreams::chain(phrase, blip), phraseThenBlip, ""},
+        {"multiplexed, long stream first", OggStreams::multiplex(phrase, blip), phraseSound.samples,
+         ""},
+        {"multiplexed, short stream first", OggStreams::multiplex(blip, phrase), blipSound.samples,
+         ""},
+        {"chain of mono and stereo", OggStreams::chain(blip, stereo), {},
+         "chained streams of different formats"},
+    };
+    for (const Case& c : cases) {
+        ofDecodedSound sound;
+        error.clear();
+        bool ok = ofOggDecoder::decode(c.bytes.data(), c.bytes.size(), sound, error);
+        EXPECT_EQ(ok, !c.samples.empty()) << c.name << ": " << error;
+        EXPECT_EQ(sound.samples, c.samples) << c.name;
+        if (!ok) {
+            EXPECT_EQ(error, c.refusal) << c.name;
+        }
+    }
+}
+
+// vorbisfile, left to find the links of a chain itself, lost memory on a damaged later link; the
+// sanitizer build's leak check fails this test if the decoder ever lets it do so again.
+TEST(ofOggDecoder, RefusesAChainWithADamagedLink) {
+    std::vector<unsigned char> blip = OggWriter::encode(sine(8000, 0.025, 440.0, 0.5), 1, 8000);
+    std::vector<std::vector<unsigned char>> first = OggStreams::pagesWithSerial(blip, 1);
+    std::vector<std::vector<unsigned char>> second = OggStreams::pagesWithSerial(blip, 2);
+    std::vector<std::vector<unsigned char>> third = OggStreams::pagesWithSerial(blip, 3);
+    ASSERT_EQ(second.size(), 3u);   // identification, the other headers, the sound
+    auto join = [](std::vector<std::vector<std::vector<unsigned char>>> runs) {
+        std::vector<unsigned char> out;
+        for (const auto& run : runs) {
+            for (const auto& page : run) {
+                out.insert(out.end(), page.begin(), page.end());
+            }
+        }
+        return out;
+    };
+    std::vector<std::vector<unsigned char>> secondStart = {second[0]};
+    std::vector<std::vector<unsigned char>> secondHeaders = {second[0], second[1]};
+    std::vector<unsigned char> headerCut = join({first, secondStart});
+    headerCut.insert(headerCut.end(), second[1].begin(), second[1].begin() + 100);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Case> cases = {
+        {"a last link of its first page only", join({first, secondStart})},
+        {"a last link cut inside its headers", headerCut},
+        {"a middle link of its first page only", join({first, secondStart, third})},
+        {"a middle link without its sound", join({first, secondHeaders, third})},
+        {"a page of the first link in the second", join({first, secondHeaders, {first[2]}})},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(decodes(c.bytes, error)) << c.name;
+    }
+    std::string error;
+    EXPECT_TRUE(decodes(join({first, second, third}), error)) << error;
 }
 
 TEST(ofOggDecoder, ReportsAMissingFile) {
