@@ -11,13 +11,13 @@
 // kit (bench/floor/FloorFrame), in the same window and context: blocks of project frames and
 // blocks of floor frames in turn, every frame timed on its own. "project_ms" and "floor_ms" are
 // the medians of each, "project/floor" their ratio (targets: 1.05 for the empty frame, 1.02 for
-// the level and the interlude).
+// the level and the interlude); "*_main_cpu_ms" the main thread's processor time in a frame.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 
 #include "floor/FloorCapture.h"
 #include "floor/FloorFrame.h"
@@ -66,22 +66,33 @@ void runFrames(benchmark::State& state) {
 // ---------------------------------------------------------------------------------------------
 // Project against floor
 
-const int kBlock = 16;            // frames of one side before the other's turn
-const int kMaxFrames = 4096;
+// Short blocks, so a change in the machine's load falls on both sides alike.
+const int kBlock = 4;             // frames of one side before the other's turn
+const int kMaxFrames = 8192;
 
+// Each frame's wall time to its finish, and the main thread's processor time in it: the kit's
+// own work is done there, the rasteriser's threads fill the triangles and lines.
 struct Times {
-    double ms[kMaxFrames];
+    double wall[kMaxFrames];
+    double cpu[kMaxFrames];
     int count;
 };
 
 Times projectTimes, floorTimes;
 
-double now() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+double wallMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
 }
 
-void projectFrame() {
+double threadCpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+void projectFrame(const void*) {
     ofClock::advance(kFrame);
     ofAppStep(kFrame);
 }
@@ -89,17 +100,19 @@ void projectFrame() {
 // One block of frames of one side, each timed to its finish.
 void timeBlock(Times& times, void (*frame)(const void*), const void* input) {
     for (int i = 0; i < kBlock && times.count < kMaxFrames; i++) {
-        const double start = now();
+        const double wall = wallMs();
+        const double cpu = threadCpuMs();
         frame(input);
         glFinish();
-        times.ms[times.count++] = now() - start;
+        times.cpu[times.count] = threadCpuMs() - cpu;
+        times.wall[times.count++] = wallMs() - wall;
     }
 }
 
-double median(Times& times) {
-    if (times.count == 0) return 0;
-    double* middle = times.ms + times.count / 2;
-    std::nth_element(times.ms, middle, times.ms + times.count);
+double median(double* values, int count) {
+    if (count == 0) return 0;
+    double* middle = values + count / 2;
+    std::nth_element(values, middle, values + count);
     return *middle;
 }
 
@@ -114,17 +127,21 @@ void alternate(benchmark::State& state, void (*floorFrame)(const void*), const v
     floorTimes.count = 0;
     bool projectFirst = true;
     for (auto _ : state) {
-        if (projectFirst) timeBlock(projectTimes, [](const void*) { projectFrame(); }, nullptr);
+        if (projectFirst) timeBlock(projectTimes, projectFrame, nullptr);
         capture();
         timeBlock(floorTimes, floorFrame, floorInput);
-        if (!projectFirst) timeBlock(projectTimes, [](const void*) { projectFrame(); }, nullptr);
+        if (!projectFirst) timeBlock(projectTimes, projectFrame, nullptr);
         projectFirst = !projectFirst;
     }
-    const double project = median(projectTimes);
-    const double floor = median(floorTimes);
+    const double project = median(projectTimes.wall, projectTimes.count);
+    const double floor = median(floorTimes.wall, floorTimes.count);
+    const double projectCpu = median(projectTimes.cpu, projectTimes.count);
+    const double floorCpu = median(floorTimes.cpu, floorTimes.count);
     state.counters["project_ms"] = project;
     state.counters["floor_ms"] = floor;
     state.counters["project/floor"] = floor > 0 ? project / floor : 0;
+    state.counters["project_main_cpu_ms"] = projectCpu;
+    state.counters["floor_main_cpu_ms"] = floorCpu;
 }
 
 FloorCapture capture;
@@ -191,7 +208,7 @@ static void BM_EmptyFrameVsFloor(benchmark::State& state) {
     ProjectFrames::startEmpty();
     alternate(state, floorEmptyFrame, nullptr, [] {});
 }
-BENCHMARK(BM_EmptyFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(64)
+BENCHMARK(BM_EmptyFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(256)
     ->Repetitions(9)->ReportAggregatesOnly(true);
 
 static void BM_LevelFrameVsFloor(benchmark::State& state) {
@@ -204,7 +221,7 @@ static void BM_LevelFrameVsFloor(benchmark::State& state) {
         state.SkipWithError("the level left its steady state");
     }
 }
-BENCHMARK(BM_LevelFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(16)
+BENCHMARK(BM_LevelFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(64)
     ->Repetitions(9)->ReportAggregatesOnly(true);
 
 static void BM_LongestInterludeFrameVsFloor(benchmark::State& state) {
@@ -219,6 +236,6 @@ static void BM_LongestInterludeFrameVsFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LongestInterludeFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Iterations(16)->Repetitions(9)->ReportAggregatesOnly(true);
+    ->Iterations(64)->Repetitions(9)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
