@@ -27,13 +27,7 @@ public:
     explicit OneSceneApp(Scene* only) : scene(only) {}
 
     void setup() override {
-        static bool loaded = false;
-        if (!loaded) {
-            FBO::setup();
-            Font::setup();
-            Shader::setup();
-            loaded = true;
-        }
+        loadResources();
         scenes.push_back(scene);
         currentScene = scenes.begin();
         scene->begin();
@@ -49,6 +43,16 @@ public:
 };
 
 }  // namespace
+
+void loadResources() {
+    static bool loaded = false;
+    if (!loaded) {
+        FBO::setup();
+        Font::setup();
+        Shader::setup();
+        loaded = true;
+    }
+}
 
 void step() {
     ofClock::advance(kFrame);

@@ -12,6 +12,8 @@ constexpr double kFrame = 1.0 / 60.0;
 // The interlude's longest text, as the game's loop has it.
 extern const char* const longestText;
 
+// The frame buffers, the font and the programs, made once a process (the GL context must exist).
+void loadResources();
 // A clear and a swap.
 void startEmpty();
 // Playing, its line out and sunk, sixteen fish schooling at their pace; seeded, so the same
