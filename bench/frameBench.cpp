@@ -6,59 +6,32 @@
 //   - BM_LongestInterludeFrame: the longest text wholly shown (target: median 3 ms).
 // tools/bench.sh reports each frame's median also as a ratio to the empty frame's of the same run.
 // "allocations/frame" counts every global operator new in the timed frames.
+//
+// The *VsFloor benchmarks set each of those frames beside the same GL work written without the
+// kit (bench/floor/FloorFrame), in the same window and context: blocks of project frames and
+// blocks of floor frames in turn, every frame timed on its own. "project_ms" and "floor_ms" are
+// the medians of each, "project/floor" their ratio (targets: 1.05 for the empty frame, 1.02 for
+// the level and the interlude); "*_main_cpu_ms" the main thread's processor time in a frame.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
-#include "globals/FBO.h"
-#include "globals/Font.h"
-#include "globals/Shader.h"
+#include <algorithm>
+#include <ctime>
+
+#include "floor/FloorCapture.h"
+#include "floor/FloorFrame.h"
+#include "floor/ProjectFrames.h"
 #include "ofAppRunner.h"
 #include "ofClock.h"
-#include "ofEvents.h"
-#include "ofGraphics.h"
-#include "ofMath.h"
-#include "ofxTweener.h"
 #include "scenes/Introspection.h"
 #include "scenes/Level.h"
 #include "support/AllocationCounter.h"
 #include "support/GlContext.h"
-#include "testApp.h"
 
 namespace {
 
-const double kFrame = 1.0 / 60.0;
-
-const char* longestText =
-    "They say you\ndon't fully\nappreciate\nsomeone until\nthey're gone.\n\nI guess I'll be\n"
-    "finding out\nsoon!";
-
-// The game's application object with one scene of our choosing in place of the loop of 32.
-class OneSceneApp : public testApp {
-public:
-    explicit OneSceneApp(Scene* only) : scene(only) {}
-
-    void setup() override {
-        static bool loaded = false;
-        if (!loaded) {
-            FBO::setup();
-            Font::setup();
-            Shader::setup();
-            loaded = true;
-        }
-        scenes.push_back(scene);
-        currentScene = scenes.begin();
-        scene->begin();
-    }
-
-private:
-    Scene* scene;
-};
-
-class ClearApp : public ofBaseApp {
-public:
-    void draw() override { ofClear(0, 0, 0, 0); }
-};
+using ProjectFrames::kFrame;
 
 bool haveDisplay(benchmark::State& state) {
     if (!GlContext::ensure()) {
@@ -66,6 +39,12 @@ bool haveDisplay(benchmark::State& state) {
         return false;
     }
     return true;
+}
+
+bool haveFloor(benchmark::State& state) {
+    static const bool made = floorInit(ofGetWidth(), ofGetHeight());
+    if (!made) state.SkipWithError("the floor's programs or buffers could not be made");
+    return made;
 }
 
 // Frames as the runner steps them, timed and counted for allocations.
@@ -84,17 +63,119 @@ void runFrames(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
-void frame() {
+// ---------------------------------------------------------------------------------------------
+// Project against floor
+
+// Short blocks, so a change in the machine's load falls on both sides alike.
+const int kBlock = 4;             // frames of one side before the other's turn
+const int kMaxFrames = 8192;
+
+// Each frame's wall time to its finish, and the main thread's processor time in it: the kit's
+// own work is done there, the rasteriser's threads fill the triangles and lines.
+struct Times {
+    double wall[kMaxFrames];
+    double cpu[kMaxFrames];
+    int count;
+};
+
+Times projectTimes, floorTimes;
+
+double wallMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+double threadCpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+void projectFrame(const void*) {
     ofClock::advance(kFrame);
     ofAppStep(kFrame);
+}
+
+// One block of frames of one side, each timed to its finish.
+void timeBlock(Times& times, void (*frame)(const void*), const void* input) {
+    for (int i = 0; i < kBlock && times.count < kMaxFrames; i++) {
+        const double wall = wallMs();
+        const double cpu = threadCpuMs();
+        frame(input);
+        glFinish();
+        times.cpu[times.count] = threadCpuMs() - cpu;
+        times.wall[times.count++] = wallMs() - wall;
+    }
+}
+
+double median(double* values, int count) {
+    if (count == 0) return 0;
+    double* middle = values + count / 2;
+    std::nth_element(values, middle, values + count);
+    return *middle;
+}
+
+// capture reads what the project's last frame drew into the floor's input between the blocks.
+// Which side goes first changes every block, so neither always follows the other.
+void alternate(benchmark::State& state, void (*floorFrame)(const void*), const void* floorInput,
+               void (*capture)()) {
+    ofAppStep(kFrame);
+    capture();
+    glFinish();
+    projectTimes.count = 0;
+    floorTimes.count = 0;
+    bool projectFirst = true;
+    for (auto _ : state) {
+        if (projectFirst) timeBlock(projectTimes, projectFrame, nullptr);
+        capture();
+        timeBlock(floorTimes, floorFrame, floorInput);
+        if (!projectFirst) timeBlock(projectTimes, projectFrame, nullptr);
+        projectFirst = !projectFirst;
+    }
+    const double project = median(projectTimes.wall, projectTimes.count);
+    const double floor = median(floorTimes.wall, floorTimes.count);
+    const double projectCpu = median(projectTimes.cpu, projectTimes.count);
+    const double floorCpu = median(floorTimes.cpu, floorTimes.count);
+    state.counters["project_ms"] = project;
+    state.counters["floor_ms"] = floor;
+    state.counters["project/floor"] = floor > 0 ? project / floor : 0;
+    state.counters["project_main_cpu_ms"] = projectCpu;
+    state.counters["floor_main_cpu_ms"] = floorCpu;
+}
+
+FloorCapture capture;
+
+void floorEmptyFrame(const void*) {
+    floorDrawEmpty();
+    floorSwap();
+}
+
+void floorLevelFrame(const void* frame) {
+    floorDrawLevel(static_cast<const FloorLevelFrame*>(frame));
+    floorSwap();
+}
+
+void floorInterludeFrame(const void* frame) {
+    floorDrawInterlude(static_cast<const FloorInterludeFrame*>(frame));
+    floorSwap();
+}
+
+Level& level() {
+    static Level the;
+    return the;
+}
+
+Introspection& interlude() {
+    static Introspection the(ProjectFrames::longestText);
+    return the;
 }
 
 }  // namespace
 
 static void BM_EmptyFrame(benchmark::State& state) {
     if (!haveDisplay(state)) return;
-    ofClock::setManual(true);
-    ofAppStart(new ClearApp());
+    ProjectFrames::startEmpty();
     runFrames(state);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)
@@ -102,19 +183,9 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetiti
 
 static void BM_LevelFrame(benchmark::State& state) {
     if (!haveDisplay(state)) return;
-    ofClock::setManual(true);
-    ofResetInputState();
-    Tweener.removeAllTweens();
-    static Level level;
-    ofAppStart(new OneSceneApp(&level));
-    ofSeedRandom(7);
-    level.begin();
-    while (level.state == Level::FadingIn) frame();
-    ofNotifyMouseReleased(0, 0, 0);   // cast
-    while (level.rod.state == Rod::PayingOut) frame();
-    for (int i = 0; i < 60; i++) frame();   // the hook sunk, the school at its pace
+    ProjectFrames::startLevel(level());
     runFrames(state);
-    if (level.state != Level::Playing || level.rod.state != Rod::LineOut) {
+    if (level().state != Level::Playing || level().rod.state != Rod::LineOut) {
         state.SkipWithError("the level left its steady state");
     }
 }
@@ -123,19 +194,48 @@ BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetiti
 
 static void BM_LongestInterludeFrame(benchmark::State& state) {
     if (!haveDisplay(state)) return;
-    ofClock::setManual(true);
-    ofResetInputState();
-    static Introspection interlude(longestText);
-    ofAppStart(new OneSceneApp(&interlude));
-    frame();
-    ofNotifyMousePressed(225, 275, 0);   // the whole text at once
-    ofNotifyMouseReleased(225, 275, 0);
+    ProjectFrames::startInterlude(interlude());
     runFrames(state);
-    if (interlude.revealed != static_cast<int>(interlude.text.size())) {
+    if (interlude().revealed != static_cast<int>(interlude().text.size())) {
         state.SkipWithError("the text is not wholly shown");
     }
 }
 BENCHMARK(BM_LongestInterludeFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+static void BM_EmptyFrameVsFloor(benchmark::State& state) {
+    if (!haveDisplay(state) || !haveFloor(state)) return;
+    ProjectFrames::startEmpty();
+    alternate(state, floorEmptyFrame, nullptr, [] {});
+}
+BENCHMARK(BM_EmptyFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(256)
+    ->Repetitions(9)->ReportAggregatesOnly(true);
+
+static void BM_LevelFrameVsFloor(benchmark::State& state) {
+    if (!haveDisplay(state) || !haveFloor(state)) return;
+    ProjectFrames::startLevel(level());
+    capture.readLevelModels(level());
+    floorSetLevel(&capture.levelModels);
+    alternate(state, floorLevelFrame, &capture.levelFrame, [] { capture.readLevelFrame(level()); });
+    if (level().state != Level::Playing || level().rod.state != Rod::LineOut) {
+        state.SkipWithError("the level left its steady state");
+    }
+}
+BENCHMARK(BM_LevelFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(64)
+    ->Repetitions(9)->ReportAggregatesOnly(true);
+
+static void BM_LongestInterludeFrameVsFloor(benchmark::State& state) {
+    if (!haveDisplay(state) || !haveFloor(state)) return;
+    ProjectFrames::startInterlude(interlude());
+    ProjectFrames::step();
+    capture.readText(interlude());
+    floorSetText(&capture.text);
+    alternate(state, floorInterludeFrame, &capture.interludeFrame, [] { capture.readInterludeFrame(); });
+    if (interlude().revealed != static_cast<int>(interlude().text.size())) {
+        state.SkipWithError("the text is not wholly shown");
+    }
+}
+BENCHMARK(BM_LongestInterludeFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(64)->Repetitions(9)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -6,9 +6,8 @@
 
 #include <GL/glew.h>
 
+#include "floor/ProjectFrames.h"
 #include "globals/FBO.h"
-#include "globals/Font.h"
-#include "globals/Shader.h"
 #include "ofMain.h"
 #include "scenes/Introspection.h"
 #include "support/AllocationCounter.h"
@@ -17,22 +16,14 @@
 
 namespace {
 
-const char* longestText =
-    "They say you\ndon't fully\nappreciate\nsomeone until\nthey're gone.\n\nI guess I'll be\n"
-    "finding out\nsoon!";
+using ProjectFrames::longestText;
 
 bool prepare(benchmark::State& state) {
     if (!GlContext::ensure()) {
         state.SkipWithError("no display: run under xvfb-run");
         return false;
     }
-    static bool loaded = false;
-    if (!loaded) {
-        FBO::setup();
-        Font::setup();
-        Shader::setup();
-        loaded = true;
-    }
+    ProjectFrames::loadResources();
     GlContext::reset();
     return true;
 }

@@ -169,7 +169,10 @@ def bench_median(program, benchmark, field="real_time"):
     data = load(program)
     if data is None:
         return None
-    rows = [b for b in data["benchmarks"] if b.get("run_name", b["name"]).startswith(benchmark)]
+    def named(b):
+        name = b.get("run_name", b["name"])
+        return name == benchmark or name.startswith(benchmark + "/")
+    rows = [b for b in data["benchmarks"] if named(b)]
     for b in rows:
         if b.get("aggregate_name") == "median":
             return b
@@ -206,6 +209,15 @@ for bench, target, what in (("BM_LevelFrame", 4, "level frame, composed and swap
                                    f"({in_unit(empty, 'ms'):.2f} ms)",)
     if b and "allocations/frame" in b:
         row(what.replace(" (median)", "") + ": heap allocations", b["allocations/frame"], "per frame", 0)
+# The same frames against the same GL work written without the kit, measured in turn.
+for bench, target, what in (("BM_EmptyFrameVsFloor", 1.05, "empty frame, project / floor (median)"),
+                            ("BM_LevelFrameVsFloor", 1.02, "level frame, project / floor (median)"),
+                            ("BM_LongestInterludeFrameVsFloor", 1.02,
+                             "longest interlude frame, project / floor (median)")):
+    b = bench_median("frameBench", bench)
+    row(what, b.get("project/floor") if b else None, "x", target,
+        note=f"{b['project/floor']:.4f}: project {b['project_ms']:.3f} ms, floor {b['floor_ms']:.3f} ms"
+        if b else "")
 b = bench_median("levelBench", "BM_LevelUpdatePlaying")
 if b and "allocations/frame" in b:
     row("Level::update, steady: heap allocations", b["allocations/frame"], "per frame", 0)
