@@ -91,11 +91,20 @@ void onDisplayBeforeLoop() {
     // frames come from the runner alone.
 }
 
-void onDisplay() { ofAppRedraw(); }
 void onIdle() { ofAppIdle(); }
-void onClose() { ofExit(0); }
 
-void onReshape(int w, int h) { ofNotifyWindowResized(w, h); }
+// freeglut closes its windows as the process ends, and that reports a close as the player's
+// would. The exit it leads to must keep the status the process is already ending with (a test
+// program's failure, say), not end it with 0 instead.
+bool processEnding = false;
+int endingStatus = 0;
+
+void noteProcessEnding(int status, void*) {
+    processEnding = true;
+    endingStatus = status;
+}
+
+void onClose() { ofExit(processEnding ? endingStatus : 0); }
 
 void onKeyboard(unsigned char key, int, int) { ofNotifyKeyPressed(key); }
 void onKeyboardUp(unsigned char key, int, int) { ofNotifyKeyReleased(key); }
@@ -116,8 +125,41 @@ void onPassiveMotion(int x, int y) { ofNotifyMouseMoved(x, y); }
 }
 
 ofAppGlutWindow::ofAppGlutWindow()
-    : windowId(0), windowedX(0), windowedY(0), windowedW(0), windowedH(0), fullscreen(false),
+    : windowId(0), width(0), height(0), requestedW(0), requestedH(0), sizeRequested(false),
+      windowedX(0), windowedY(0), windowedW(0), windowedH(0), fullscreen(false),
       fullscreenPending(false) {}
+
+void ofAppGlutWindow::onReshape(int w, int h) {
+    if (current != nullptr) current->reshape(w, h);
+    ofNotifyWindowResized(w, h);
+}
+
+// freeglut sends what was asked of the window in the round of events that leads to this redraw.
+void ofAppGlutWindow::onDisplay() {
+    if (current != nullptr) current->takeRequestedSize();
+    ofAppRedraw();
+}
+
+void ofAppGlutWindow::reshape(int w, int h) {
+    width = w;
+    height = h;
+}
+
+void ofAppGlutWindow::takeRequestedSize() {
+    if (!sizeRequested) return;
+    sizeRequested = false;
+    width = requestedW;
+    height = requestedH;
+}
+
+// A window manager decides itself what becomes of the request; only its report counts then.
+void ofAppGlutWindow::requestSize(int w, int h) {
+    glutReshapeWindow(w, h);
+    if (windowManaged) return;
+    requestedW = w;
+    requestedH = h;
+    sizeRequested = true;
+}
 
 void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     Display* probe = requireDisplay();
@@ -132,11 +174,20 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
     glutInitWindowSize(w, h);
     windowId = glutCreateWindow("");
+    // Registered after freeglut's own clean-up, so it runs before that.
+    static bool endingNoted = false;
+    if (!endingNoted) {
+        on_exit(noteProcessEnding, nullptr);
+        endingNoted = true;
+    }
     windowManaged = windowManagerRunning(probe);
     XCloseDisplay(probe);
     // Closing the window comes back to us, so the exit path runs as it does for escape.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 
+    width = w;
+    height = h;
+    sizeRequested = false;
     windowedW = w;
     windowedH = h;
     windowedX = glutGet(GLUT_WINDOW_X);
@@ -174,7 +225,10 @@ void ofAppGlutWindow::runMainLoop() {
     glutMainLoop();
 }
 
-void ofAppGlutWindow::processEvents() { glutMainLoopEvent(); }
+void ofAppGlutWindow::processEvents() {
+    glutMainLoopEvent();
+    takeRequestedSize();
+}
 
 void ofAppGlutWindow::swapBuffers() { glutSwapBuffers(); }
 
@@ -216,12 +270,12 @@ void ofAppGlutWindow::applyPendingFullscreen() {
             glutFullScreen();
         } else {
             glutPositionWindow(0, 0);
-            glutReshapeWindow(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+            requestSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
         }
         fullscreen = true;
     } else {
         glutLeaveFullScreen();
-        glutReshapeWindow(windowedW, windowedH);
+        requestSize(windowedW, windowedH);
         glutPositionWindow(windowedX, windowedY);
         fullscreen = false;
     }
@@ -231,13 +285,9 @@ int ofAppGlutWindow::getX() const { return windowId == 0 ? 0 : glutGet(GLUT_WIND
 
 int ofAppGlutWindow::getY() const { return windowId == 0 ? 0 : glutGet(GLUT_WINDOW_Y); }
 
-int ofAppGlutWindow::getWidth() const {
-    return windowId == 0 ? 0 : glutGet(GLUT_WINDOW_WIDTH);
-}
+int ofAppGlutWindow::getWidth() const { return windowId == 0 ? 0 : width; }
 
-int ofAppGlutWindow::getHeight() const {
-    return windowId == 0 ? 0 : glutGet(GLUT_WINDOW_HEIGHT);
-}
+int ofAppGlutWindow::getHeight() const { return windowId == 0 ? 0 : height; }
 
 bool ofAppGlutWindow::isFullscreen() const { return fullscreen; }
 

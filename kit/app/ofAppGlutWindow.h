@@ -31,7 +31,19 @@ public:
     static ofAppGlutWindow* getCurrent();
 
 private:
+    static void onReshape(int w, int h);
+    static void onDisplay();
+    void reshape(int w, int h);
+    void takeRequestedSize();
+    void requestSize(int w, int h);
+
     int windowId;
+    // The size as the window system last reported it, so that a frame asks no round trip. A size
+    // the kit asks for itself counts from the round of events that sends it (without a window
+    // manager the server grants it there; the report comes a round or two later).
+    int width, height;
+    int requestedW, requestedH;
+    bool sizeRequested;
     int windowedX, windowedY, windowedW, windowedH;
     bool fullscreen;
     bool fullscreenPending;

@@ -181,6 +181,61 @@ TEST_F(Runner, FullScreenSwitchesAtTheNextRedrawAndComesBackWhereItWas) {
         << window->getY();
 }
 
+// Without a window manager the server grants a size the kit asks for as soon as the request goes
+// out, in the first round of events after the redraw; the size must read so from then on, not
+// only once the report of it comes back a round or two later.
+TEST_F(Runner, FullScreenSizeHoldsFromTheRoundOfEventsThatAsksForIt) {
+    ofAppStart(app);
+    const int screenW = glutGet(GLUT_SCREEN_WIDTH);
+    const int screenH = glutGet(GLUT_SCREEN_HEIGHT);
+    struct Step {
+        int w, h;
+    };
+    for (Step want : {Step{screenW, screenH}, Step{450, 550}}) {
+        ofToggleFullscreen();
+        ofAppRedraw();
+        ofAppProcessEvents();
+        EXPECT_EQ(ofGetWidth(), want.w);
+        EXPECT_EQ(ofGetHeight(), want.h);
+        // The report that follows changes nothing.
+        for (int i = 0; i < 20; i++) {
+            ofAppProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(ofGetWidth(), want.w);
+        EXPECT_EQ(ofGetHeight(), want.h);
+    }
+}
+
+struct ResizeHeard {
+    int argsW = 0, argsH = 0, sizeW = 0, sizeH = 0;
+    void onResized(ofResizeEventArgs& a) {
+        argsW = a.width;
+        argsH = a.height;
+        sizeW = ofGetWidth();
+        sizeH = ofGetHeight();
+    }
+};
+
+// A resize the kit did not ask for (a window manager's, a player's drag): whoever hears of it
+// finds the window's size already the new one.
+TEST_F(Runner, TheResizeEventFindsTheNewSizeInPlace) {
+    ofAppStart(app);
+    ResizeHeard heard;
+    ofAddListener(ofEvents().windowResized, &heard, &ResizeHeard::onResized);
+    glutReshapeWindow(500, 610);
+    EXPECT_TRUE(pumpUntil([&] { return heard.argsW == 500 && heard.argsH == 610; }));
+    EXPECT_EQ(heard.sizeW, 500);
+    EXPECT_EQ(heard.sizeH, 610);
+    EXPECT_EQ(ofGetWidth(), 500);
+    EXPECT_EQ(ofGetHeight(), 610);
+    glutReshapeWindow(450, 550);
+    EXPECT_TRUE(pumpUntil([&] { return heard.argsW == 450 && heard.argsH == 550; }));
+    ofRemoveListener(ofEvents().windowResized, &heard, &ResizeHeard::onResized);
+    EXPECT_EQ(ofGetWidth(), 450);
+    EXPECT_EQ(ofGetHeight(), 550);
+}
+
 double threadCpuSeconds() {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
