@@ -2,13 +2,29 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include <dlfcn.h>
 
 namespace {
 std::atomic<long> allocations{0};
 
-void* allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+// Mesa's software rasteriser allocates inside some draws (client-array draws among them); that is
+// the driver's own memory, not a frame's work, so only allocations asked for elsewhere count.
+bool askedByTheGlDriver(const void* caller) {
+    Dl_info info;
+    if (caller == nullptr || dladdr(caller, &info) == 0 || info.dli_fname == nullptr) {
+        return false;
+    }
+    return std::strstr(info.dli_fname, "/dri/") != nullptr ||
+           std::strstr(info.dli_fname, "libLLVM") != nullptr;
+}
+
+void* allocate(std::size_t size, const void* caller) {
+    if (!askedByTheGlDriver(caller)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
     if (size == 0) {
         size = 1;
     }
@@ -29,18 +45,18 @@ long AllocationCounter::count() { return allocations.load(std::memory_order_rela
 
 // The sized forms of the library fall back on these. The nothrow forms are replaced as well: a
 // sanitizer runtime brings its own, and memory from its new must not reach the free below.
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) { return allocate(size, __builtin_return_address(0)); }
+void* operator new[](std::size_t size) { return allocate(size, __builtin_return_address(0)); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return allocate(size);
+        return allocate(size, __builtin_return_address(0));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return allocate(size);
+        return allocate(size, __builtin_return_address(0));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
