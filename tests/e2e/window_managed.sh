@@ -28,12 +28,7 @@ frame_geometry() {
         frame=$parent
         parent=$(parent_of "$frame")
     done
-    xwininfo -id "$frame" | awk '
-        /Absolute upper-left X:/ {x = $4}
-        /Absolute upper-left Y:/ {y = $4}
-        /Width:/ {w = $2}
-        /Height:/ {h = $2}
-        END {print x, y, w, h}'
+    geometry "$frame"
 }
 
 # The window and its frame as one line, to compare like with like.

@@ -113,9 +113,9 @@ wait_window() {
     fail "no window after 10 s"
 }
 
-# Prints "x y width height" of the game's window.
+# Prints "x y width height" of the game's window (or of the window given).
 geometry() {
-    xwininfo -id "$GAME_WIN" | awk '
+    xwininfo -id "${1:-$GAME_WIN}" | awk '
         /Absolute upper-left X:/ {x = $4}
         /Absolute upper-left Y:/ {y = $4}
         /Width:/ {w = $2}
