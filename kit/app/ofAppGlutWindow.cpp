@@ -152,10 +152,8 @@ void ofAppGlutWindow::takeRequestedSize() {
     height = requestedH;
 }
 
-// A window manager decides itself what becomes of the request; only its report counts then.
 void ofAppGlutWindow::requestSize(int w, int h) {
     glutReshapeWindow(w, h);
-    if (windowManaged) return;
     requestedW = w;
     requestedH = h;
     sizeRequested = true;
@@ -264,8 +262,14 @@ void ofAppGlutWindow::applyPendingFullscreen() {
     if (!fullscreenPending || windowId == 0) return;
     fullscreenPending = false;
     if (!fullscreen) {
-        windowedX = glutGet(GLUT_WINDOW_X);
-        windowedY = glutGet(GLUT_WINDOW_Y);
+        // While the last return's request is on its way, the window is not yet where it asks;
+        // the place to come back to is the one that request holds.
+        if (!sizeRequested) {
+            windowedX = glutGet(GLUT_WINDOW_X);
+            windowedY = glutGet(GLUT_WINDOW_Y);
+            windowedW = width;
+            windowedH = height;
+        }
         if (windowManaged) {
             glutFullScreen();
         } else {
@@ -275,8 +279,13 @@ void ofAppGlutWindow::applyPendingFullscreen() {
         fullscreen = true;
     } else {
         glutLeaveFullScreen();
-        requestSize(windowedW, windowedH);
-        glutPositionWindow(windowedX, windowedY);
+        // A window manager puts the window back as it had it, frame and all; asking on top
+        // would only fight it. (Under decorations glutGet reads the place of the window inside
+        // its frame, while glutPositionWindow places the frame.)
+        if (!windowManaged) {
+            requestSize(windowedW, windowedH);
+            glutPositionWindow(windowedX, windowedY);
+        }
         fullscreen = false;
     }
 }

@@ -9,6 +9,7 @@ set -euo pipefail
 
 E2E_TMP=$(mktemp -d /tmp/fishing-e2e.XXXXXX)
 E2E_XVFB_PID=""
+E2E_WM_PID=""
 GAME_PID=""
 GAME_WIN=""
 
@@ -30,6 +31,10 @@ e2e_cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
+    fi
+    if [ -n "$E2E_WM_PID" ]; then
+        kill "$E2E_WM_PID" 2>/dev/null || true
+        wait "$E2E_WM_PID" 2>/dev/null || true
     fi
     if [ -n "$E2E_XVFB_PID" ]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
@@ -67,6 +72,22 @@ start_xserver() {
     SCREEN_H=1024
 }
 
+# Openbox on the private server, with the system's settings only (nothing from the home
+# directory). It is running once it has announced itself on the root window.
+start_openbox() {
+    XDG_CONFIG_HOME="$E2E_TMP/config" openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    local i
+    for i in $(seq 1 200); do
+        kill -0 "$E2E_WM_PID" 2>/dev/null || fail "openbox ended at start: $(tail -n 3 "$E2E_TMP/openbox.log")"
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id # 0x'; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "openbox did not start within 10 s"
+}
+
 root_window() {
     printf '%d' "$(xwininfo -root | awk '/Window id:/ {print $4; exit}')"
 }
@@ -80,13 +101,23 @@ start_game() {
     GAME_PID=$!
 }
 
-# The game's window is the one mapped child of the root (the server is ours alone).
+# The game's window is the one mapped child of the root (the server is ours alone); under a
+# window manager, that child is the manager's frame, and the window is the one it manages.
+game_window() {
+    if [ -n "$E2E_WM_PID" ]; then
+        xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p' |
+            xargs -r printf '%d\n'
+    else
+        xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | grep -vx "$(root_window)" |
+            head -n 1
+    fi
+}
+
 wait_window() {
-    local root i w
-    root=$(root_window)
+    local i w
     for i in $(seq 1 200); do
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
-        w=$(xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | grep -vx "$root" | head -n 1 || true)
+        w=$(game_window || true)
         if [ -n "$w" ]; then
             GAME_WIN=$w
             return 0
@@ -96,9 +127,9 @@ wait_window() {
     fail "no window after 10 s"
 }
 
-# Prints "x y width height" of the game's window.
+# Prints "x y width height" of the game's window (or of the window given).
 geometry() {
-    xwininfo -id "$GAME_WIN" | awk '
+    xwininfo -id "${1:-$GAME_WIN}" | awk '
         /Absolute upper-left X:/ {x = $4}
         /Absolute upper-left Y:/ {y = $4}
         /Width:/ {w = $2}

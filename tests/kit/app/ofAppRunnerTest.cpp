@@ -181,6 +181,23 @@ TEST_F(Runner, FullScreenSwitchesAtTheNextRedrawAndComesBackWhereItWas) {
         << window->getY();
 }
 
+// A size the window was given since it opened (a player's drag) is the one the return brings
+// back, not the size it opened with.
+TEST_F(Runner, FullScreenReturnsToTheSizeTheWindowHadJustBefore) {
+    ofAppStart(app);
+    glutReshapeWindow(500, 610);
+    ASSERT_TRUE(pumpUntil([&] { return ofGetWidth() == 500 && ofGetHeight() == 610; }));
+    ofToggleFullscreen();
+    ofAppRedraw();
+    EXPECT_TRUE(pumpUntil([&] { return ofGetWidth() == glutGet(GLUT_SCREEN_WIDTH); }));
+    ofToggleFullscreen();
+    ofAppRedraw();
+    EXPECT_TRUE(pumpUntil([&] { return ofGetWidth() == 500 && ofGetHeight() == 610; }))
+        << ofGetWidth() << " x " << ofGetHeight();
+    glutReshapeWindow(450, 550);
+    EXPECT_TRUE(pumpUntil([&] { return ofGetWidth() == 450 && ofGetHeight() == 550; }));
+}
+
 // Without a window manager the server grants a size the kit asks for as soon as the request goes
 // out, in the first round of events after the redraw; the size must read so from then on, not
 // only once the report of it comes back a round or two later.
