@@ -38,10 +38,8 @@ void castAndHook(Rod& rod, Node& fish) {
 
 }  // namespace
 
-static void BM_RodUpdate(benchmark::State& state) {
-    Rod rod;
-    Node fish;
-    castAndHook(rod, fish);
+// The rope's steady frames, with the butt held where the boat would hold it.
+static void runRod(benchmark::State& state, Rod& rod) {
     long before = AllocationCounter::count();
     for (auto _ : state) {
         rod.line[0] = ofVec3f(0, 0, 10);
@@ -50,7 +48,24 @@ static void BM_RodUpdate(benchmark::State& state) {
     }
     reportAllocations(state, before);
 }
+
+static void BM_RodUpdate(benchmark::State& state) {
+    Rod rod;
+    Node fish;
+    castAndHook(rod, fish);
+    runRod(state, rod);
+}
 BENCHMARK(BM_RodUpdate)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same rope with nothing on the hook, as it lies through most of a level.
+static void BM_RodUpdateLineOut(benchmark::State& state) {
+    Rod rod;
+    Node fish;
+    castAndHook(rod, fish);
+    rod.hooked = nullptr;
+    runRod(state, rod);
+}
+BENCHMARK(BM_RodUpdateLineOut)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_RodUpdateReeling(benchmark::State& state) {
     Rod rod;

@@ -166,21 +166,50 @@ void Rod::payOut(float dt) {
     }
 }
 
-void Rod::relax() {
-    for (int pass = 0; pass < relaxationPasses; ++pass) {
-        for (DistanceConstraint* constraint : distances) {
-            constraint->satisfy();
-        }
-        for (GravityConstraint* constraint : gravities) {
-            constraint->satisfy();
-        }
-        if (line[tip].z < tipFloor) {
-            line[tip].z = tipFloor;
-        }
+// A pass satisfies every distance row, then every gravity row, then floors the tip and couples a
+// hooked node. Each row touches only its own points, so the rows of a pass can run segment by
+// segment from the butt: once segment s is corrected, point s is done with its distance rows and
+// takes its gravity at once. That is the same arithmetic on the same values as the table order.
+inline void Rod::correctSegment(int segment, float dt) {
+    distances[segment]->satisfy();
+    if (segment >= tip) {
+        gravities[segment - 1]->pull(dt);
+    }
+    if (segment == tip && line[tip].z < tipFloor) {
+        line[tip].z = tipFloor;
+    }
+    if (segment == numDistances - 1) {
+        gravities[hookIndex - 1]->pull(dt);
         if (hooked != nullptr) {
-            ofVec3f d = *hookPoint - hooked->getPosition();
-            *hookPoint = *hookPoint + d * -0.9f;
-            hooked->move(d * 0.1f);
+            coupleHooked();
+        }
+    }
+}
+
+void Rod::coupleHooked() {
+    ofVec3f d = *hookPoint - hooked->getPosition();
+    *hookPoint = *hookPoint + d * -0.9f;
+    hooked->move(d * 0.1f);
+}
+
+void Rod::relax() {
+    const float dt = static_cast<float>(ofGetLastFrameTime());
+    const int lastSegment = numDistances - 1;
+
+    // Pass p + 1 may correct segment s as soon as pass p has corrected segment s + 1 (the last
+    // row to touch point s + 1). Running the passes as a wave, each two segments behind the one
+    // before, gives every correction the very inputs it has in table order, while up to eleven
+    // passes are in flight and the processor overlaps their square roots and divisions instead of
+    // waiting on one chain of 336. The segments at one step of the wave share no point, so any
+    // order among them gives the same result; oldest pass first means a hooked node is moved
+    // (at the even steps that end a pass) before the newest pass touches the tip, so whenever it
+    // is moved the tip stands floored.
+    const int steps = lastSegment + 2 * (relaxationPasses - 1) + 1;
+    for (int step = 0; step < steps; ++step) {
+        const int oldest = std::max(0, (step - lastSegment + 1) / 2);
+        const int newest = std::min(step / 2, relaxationPasses - 1);
+        for (int pass = oldest; pass <= newest; ++pass) {
+            correctSegment(step - 2 * pass, dt);
         }
     }
 }

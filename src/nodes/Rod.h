@@ -38,9 +38,8 @@ public:
     ofPolyline previousLine;                        // each point before the last Verlet step
 
 private:
-    // The same constraints as `constraints`, by kind, in the same order: the table puts every
-    // distance row before every gravity row, so satisfying these two runs in turn is satisfying
-    // the list in order, without a virtual call per constraint.
+    // The same constraints as `constraints`, by kind, in the same order, without a virtual call
+    // per constraint. distances[s] joins line[s] and line[s + 1]; gravities[k - 1] pulls line[k].
     static const int numDistances = 21;
     static const int numGravities = 21;
     DistanceConstraint* distances[numDistances];
@@ -50,5 +49,7 @@ private:
     void payOut(float dt);
     bool isLineStretched() const;
     void relax();
+    void correctSegment(int segment, float dt);
+    void coupleHooked();
     void integrate(float dt);
 };

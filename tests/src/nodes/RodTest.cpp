@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "constraints/GravityConstraint.h"
@@ -366,6 +371,103 @@ TEST_F(RodTest, NoPassEndsWithTheTipBelowTheFloor) {
         for (size_t pass = 0; pass < watcher.tipAtEachMove.size(); ++pass) {
             EXPECT_GE(watcher.tipAtEachMove[pass], 20) << dt << ", pass " << pass;
         }
+    }
+}
+
+uint32_t bitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// The relaxation as the table defines it: every row of the constraint list satisfied in list
+// order, then the tip floored and a hooked node coupled, sixteen times. It runs on copies of the
+// rod's points through constraints of its own, built from the rod's rows.
+struct TableRelaxation {
+    std::vector<ofVec3f> points;
+    std::vector<std::unique_ptr<Constraint>> rows;
+    std::unique_ptr<Node> hooked;
+
+    explicit TableRelaxation(const Rod& rod) {
+        for (int i = 0; i < Rod::numPoints; ++i) {
+            points.push_back(rod.line[i]);
+        }
+        auto indexOf = [&](const ofVec3f& p) { return &p - &rod.line[0]; };
+        for (const Constraint* row : rod.constraints) {
+            if (auto d = dynamic_cast<const DistanceConstraint*>(row)) {
+                rows.emplace_back(new DistanceConstraint(points[indexOf(d->a)], points[indexOf(d->b)],
+                                                         d->restLength, d->ratio));
+            } else {
+                auto g = dynamic_cast<const GravityConstraint*>(row);
+                rows.emplace_back(new GravityConstraint(points[indexOf(g->point)], g->gravity));
+            }
+        }
+        if (rod.hooked != nullptr) {
+            hooked.reset(new Node);
+            hooked->setPosition(rod.hooked->getPosition());
+        }
+    }
+
+    void run() {
+        for (int pass = 0; pass < 16; ++pass) {
+            for (auto& row : rows) {
+                row->satisfy();
+            }
+            points[1].z = std::max(points[1].z, 20.0f);
+            if (hooked) {
+                ofVec3f d = points[21] - hooked->getPosition();
+                points[21] = points[21] + d * -0.9f;
+                hooked->move(d * 0.1f);
+            }
+        }
+    }
+};
+
+// Random ropes, tangled, stretched, slack, in and out of the water, with and without a fish on:
+// the rod's relaxation must give the table order's result to the last bit of every coordinate.
+TEST_F(RodTest, RelaxationIsTheTableSatisfiedInOrder) {
+    std::mt19937 random(20261215);
+    std::uniform_real_distribution<float> coordinate(-60, 60);
+    std::uniform_real_distribution<float> rest(0, 5);
+    int mismatches = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        Rod rod;
+        rod.reset();
+        rod.state = Rod::LineOut;
+        for (DistanceConstraint* segment : rod.lineConstraints) {
+            segment->restLength = trial % 5 == 0 ? 0 : rest(random);
+        }
+        for (int i = 0; i < Rod::numPoints; ++i) {
+            rod.line[i] = ofVec3f(coordinate(random), coordinate(random), coordinate(random));
+            if (trial % 7 == 0 && i > 2) {
+                rod.line[i] = rod.line[i - 1];   // coincident points
+            }
+        }
+        Node fish;
+        fish.setPosition(coordinate(random), coordinate(random), coordinate(random));
+        if (trial % 2 == 1) {
+            rod.hooked = &fish;
+        }
+        warm(rod, trial % 3 == 0 ? 0.1f : frame60);
+
+        TableRelaxation table(rod);
+        table.run();
+        rod.update();
+
+        // After the update the previous points are the relaxed ones, before the Verlet step.
+        for (int i = 0; i < Rod::numPoints; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                if (bitsOf(rod.previousLine[i][k]) != bitsOf(table.points[i][k])) {
+                    ADD_FAILURE() << "trial " << trial << ", point " << i << ", axis " << k << ": "
+                                  << rod.previousLine[i][k] << " against " << table.points[i][k];
+                    ++mismatches;
+                }
+            }
+        }
+        if (rod.hooked != nullptr) {
+            EXPECT_EQ(fish.getPosition(), table.hooked->getPosition()) << "trial " << trial;
+        }
+        ASSERT_LT(mismatches, 10);
     }
 }
 
