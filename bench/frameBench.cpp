@@ -12,6 +12,10 @@
 // blocks of floor frames in turn, every frame timed on its own. "project_ms" and "floor_ms" are
 // the medians of each, "project/floor" their ratio (targets: 1.05 for the empty frame, 1.02 for
 // the level and the interlude); "*_main_cpu_ms" the main thread's processor time in a frame.
+//
+// The *FloorStages benchmarks draw the floor's frames with every stage waited for, and report
+// each stage's mean wall time ("clear_ms", "terrain_ms", "glow_ms", ...): where the composition's
+// own cost lies, stage by stage.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
@@ -161,6 +165,24 @@ void floorInterludeFrame(const void* frame) {
     floorSwap();
 }
 
+// FloorStage order.
+const char* const kStageNames[FLOOR_STAGE_COUNT] = {
+    "clear_ms",  "fish_ms", "terrain_ms",  "boat_and_line_ms", "text_ms",           "resolve_ms",
+    "glow_ms",   "tint_ms", "tint_resolve_ms", "screen_scene_ms", "screen_glow_ms", "swap_ms"};
+
+void timeStages(benchmark::State& state, void (*floorFrame)(const void*), const void* input) {
+    floorFrame(input);
+    glFinish();
+    double ms[FLOOR_STAGE_COUNT] = {};
+    floorTimeStages(ms);
+    for (auto _ : state) floorFrame(input);
+    floorTimeStages(nullptr);
+    // A stage the frame does not have was never marked.
+    for (int i = 0; i < FLOOR_STAGE_COUNT; i++) {
+        if (ms[i] > 0) state.counters[kStageNames[i]] = ms[i] / static_cast<double>(state.iterations());
+    }
+}
+
 Level& level() {
     static Level the;
     return the;
@@ -237,5 +259,36 @@ static void BM_LongestInterludeFrameVsFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_LongestInterludeFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(64)->Repetitions(9)->ReportAggregatesOnly(true);
+
+static void BM_EmptyFloorStages(benchmark::State& state) {
+    if (!haveDisplay(state) || !haveFloor(state)) return;
+    timeStages(state, floorEmptyFrame, nullptr);
+}
+BENCHMARK(BM_EmptyFloorStages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(128)
+    ->Repetitions(9)->ReportAggregatesOnly(true);
+
+static void BM_LevelFloorStages(benchmark::State& state) {
+    if (!haveDisplay(state) || !haveFloor(state)) return;
+    ProjectFrames::startLevel(level());
+    ProjectFrames::step();
+    capture.readLevelModels(level());
+    floorSetLevel(&capture.levelModels);
+    capture.readLevelFrame(level());
+    timeStages(state, floorLevelFrame, &capture.levelFrame);
+}
+BENCHMARK(BM_LevelFloorStages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(32)
+    ->Repetitions(9)->ReportAggregatesOnly(true);
+
+static void BM_LongestInterludeFloorStages(benchmark::State& state) {
+    if (!haveDisplay(state) || !haveFloor(state)) return;
+    ProjectFrames::startInterlude(interlude());
+    ProjectFrames::step();
+    capture.readText(interlude());
+    floorSetText(&capture.text);
+    capture.readInterludeFrame();
+    timeStages(state, floorInterludeFrame, &capture.interludeFrame);
+}
+BENCHMARK(BM_LongestInterludeFloorStages)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(32)->Repetitions(9)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -198,7 +198,8 @@ def timed(program, benchmark, unit, target, what):
     return b
 
 timed("levelBench", "BM_LevelUpdatePlaying", "us", 10, "Level::update, steady (median)")
-timed("objectsBench", "BM_RodUpdate", "us", 3, "Rod::update (median)")
+timed("objectsBench", "BM_RodUpdate", "us", 3, "Rod::update, a fish on (median)")
+timed("objectsBench", "BM_RodUpdateLineOut", "us", 3, "Rod::update, nothing on (median)")
 timed("levelBench", "BM_LevelBegin", "ms", 5, "Level::begin (median)")
 empty = bench_median("frameBench", "BM_EmptyFrame")
 for bench, target, what in (("BM_LevelFrame", 4, "level frame, composed and swapped (median)"),
@@ -235,4 +236,14 @@ row("paced game idle in an interlude", None if share is None else share * 100, "
 width = [max(len(r[i]) for r in rows) for i in range(4)]
 for r in rows:
     print("  ".join(r[i].ljust(width[i]) for i in range(4)) + ("  " + r[4] if r[4] else ""))
+
+# Where the composition's own time goes: the floor's frames with every stage waited for.
+stages = ("clear", "fish", "terrain", "boat_and_line", "text", "resolve", "glow", "tint",
+          "tint_resolve", "screen_scene", "screen_glow", "swap")
+for bench, what in (("BM_EmptyFloorStages", "empty"), ("BM_LevelFloorStages", "level"),
+                    ("BM_LongestInterludeFloorStages", "longest interlude")):
+    b = bench_median("frameBench", bench)
+    if b:
+        print(f"the floor's {what} frame, stage by stage (ms, each waited for): " +
+              ", ".join(f"{k} {b[k + '_ms']:.2f}" for k in stages if k + "_ms" in b))
 PY

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +60,30 @@ struct State {
 };
 
 State s;
+
+double* stageTimes;                  // null unless stages are timed
+double stageStart;
+
+double nowMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+// Ends a stage: what was drawn since the last mark is finished and counted as `stage`.
+void mark(FloorStage stage) {
+    if (!stageTimes) return;
+    glFinish();
+    const double now = nowMs();
+    stageTimes[stage] += now - stageStart;
+    stageStart = now;
+}
+
+void startStages() {
+    if (!stageTimes) return;
+    glFinish();
+    stageStart = nowMs();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Set-up
@@ -288,6 +313,7 @@ void beginScene() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     bindTarget(s.sceneSamplesFbo, kSceneWidth, kSceneHeight);
     glClear(GL_COLOR_BUFFER_BIT);
+    mark(FLOOR_STAGE_CLEAR);
 }
 
 void drawLines(const Buffers* b) {
@@ -322,10 +348,12 @@ void drawLevelScene(const FloorLevelFrame* f) {
 
     glEnableClientState(GL_VERTEX_ARRAY);
     for (int i = 0; i < f->fishCount; i++) drawModel(&s.fish, f->fishModels[i], 2);
+    mark(FLOOR_STAGE_FISH);
     glPushMatrix();
     glMultMatrixf(f->terrainModel);
     drawLines(&s.terrain);
     glPopMatrix();
+    mark(FLOOR_STAGE_TERRAIN);
     drawModel(&s.boat, f->boatModel, 10);
 
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -340,6 +368,7 @@ void drawLevelScene(const FloorLevelFrame* f) {
     glUseProgram(0);
     glDisable(GL_BLEND);
     glLineWidth(1);
+    mark(FLOOR_STAGE_BOAT_AND_LINE);
 }
 
 void drawTextScene(const FloorInterludeFrame* f) {
@@ -364,6 +393,7 @@ void drawTextScene(const FloorInterludeFrame* f) {
     glDisableClientState(GL_VERTEX_ARRAY);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_BLEND);
+    mark(FLOOR_STAGE_TEXT);
 }
 
 // The glow: the resolved scene shrunk to the blur buffer with plain filtering, blurred across
@@ -401,6 +431,7 @@ void drawGlow() {
     quad(0, 0, kBlurWidth, kBlurHeight, kBlurWidth, kBlurHeight);
     glDisable(GL_TEXTURE_RECTANGLE);
     glDisable(GL_BLEND);
+    mark(FLOOR_STAGE_GLOW);
 }
 
 // The faint tint added over the scene after the glow was taken, so the glow never holds it.
@@ -412,7 +443,9 @@ void drawTint() {
     glColor4ub(35, 35, 30, 255);
     rect(kSceneWidth, kSceneHeight);
     glDisable(GL_BLEND);
+    mark(FLOOR_STAGE_TINT);
     resolveScene();
+    mark(FLOOR_STAGE_TINT_RESOLVE);
 }
 
 // The tube: the scene centred in the window through the crt program, and the glow stretched
@@ -427,6 +460,7 @@ void drawScreen(float distortion) {
     glUniform2f(s.crt.textureSize, kSceneWidth, kSceneHeight);
     glBindTexture(GL_TEXTURE_RECTANGLE, s.sceneTexture);
     quad(0, 0, kSceneWidth, kSceneHeight, kSceneWidth, kSceneHeight);
+    mark(FLOOR_STAGE_SCREEN_SCENE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glUniform2f(s.crt.textureSize, kBlurWidth, kBlurHeight);
@@ -435,10 +469,12 @@ void drawScreen(float distortion) {
     glDisable(GL_BLEND);
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_RECTANGLE, 0);
+    mark(FLOOR_STAGE_SCREEN_GLOW);
 }
 
 void compose(float distortion) {
     resolveScene();
+    mark(FLOOR_STAGE_RESOLVE);
     drawGlow();
     drawTint();
     drawScreen(distortion);
@@ -533,20 +569,29 @@ void floorClearGlow() {
 }
 
 void floorDrawEmpty() {
+    startStages();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    mark(FLOOR_STAGE_CLEAR);
 }
 
 void floorDrawLevel(const FloorLevelFrame* frame) {
+    startStages();
     beginScene();
     drawLevelScene(frame);
     compose(frame->distortion);
 }
 
 void floorDrawInterlude(const FloorInterludeFrame* frame) {
+    startStages();
     beginScene();
     drawTextScene(frame);
     compose(frame->distortion);
 }
 
-void floorSwap() { glutSwapBuffers(); }
+void floorSwap() {
+    glutSwapBuffers();
+    mark(FLOOR_STAGE_SWAP);
+}
+
+void floorTimeStages(double* msPerStage) { stageTimes = msPerStage; }

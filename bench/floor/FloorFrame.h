@@ -91,3 +91,27 @@ void floorDrawEmpty();
 void floorDrawLevel(const FloorLevelFrame* frame);
 void floorDrawInterlude(const FloorInterludeFrame* frame);
 void floorSwap();
+
+// The frame's stages in the order they are drawn. A level's scene is its fish, its terrain,
+// then the boat and the line; an interlude's is its text.
+enum FloorStage {
+    FLOOR_STAGE_CLEAR,
+    FLOOR_STAGE_FISH,
+    FLOOR_STAGE_TERRAIN,
+    FLOOR_STAGE_BOAT_AND_LINE,
+    FLOOR_STAGE_TEXT,
+    FLOOR_STAGE_RESOLVE,             // the scene's samples into its texture
+    FLOOR_STAGE_GLOW,                // shrunk, blurred both ways, faded and added
+    FLOOR_STAGE_TINT,
+    FLOOR_STAGE_TINT_RESOLVE,
+    FLOOR_STAGE_SCREEN_SCENE,        // the crt pass over the scene
+    FLOOR_STAGE_SCREEN_GLOW,         // and over the glow
+    FLOOR_STAGE_SWAP,
+    FLOOR_STAGE_COUNT
+};
+
+// With a table of FLOOR_STAGE_COUNT entries, every stage is waited for (glFinish) before the
+// next begins and its wall time in milliseconds is added to its entry, so each stage's cost
+// shows on its own; the waits cost time of their own, so such frames are not timed whole. Null,
+// as at start, draws without waiting.
+void floorTimeStages(double* msPerStage);
