@@ -6,19 +6,24 @@
 #include <new>
 
 #include <dlfcn.h>
+#include <link.h>
 
 namespace {
 std::atomic<long> allocations{0};
 
 // Mesa's software rasteriser allocates inside some draws (client-array draws among them); that is
 // the driver's own memory, not a frame's work, so only allocations asked for elsewhere count.
+// The lookup runs on every allocation, and the driver's shader compiler makes hundreds of
+// thousands of them: it must only find the object, never search its symbols as dladdr does
+// (that made a first draw take seconds).
 bool askedByTheGlDriver(const void* caller) {
-    Dl_info info;
-    if (caller == nullptr || dladdr(caller, &info) == 0 || info.dli_fname == nullptr) {
+    dl_find_object found;
+    if (caller == nullptr || _dl_find_object(const_cast<void*>(caller), &found) != 0 ||
+        found.dlfo_link_map == nullptr || found.dlfo_link_map->l_name == nullptr) {
         return false;
     }
-    return std::strstr(info.dli_fname, "/dri/") != nullptr ||
-           std::strstr(info.dli_fname, "libLLVM") != nullptr;
+    const char* file = found.dlfo_link_map->l_name;
+    return std::strstr(file, "/dri/") != nullptr || std::strstr(file, "libLLVM") != nullptr;
 }
 
 void* allocate(std::size_t size, const void* caller) {
