@@ -409,6 +409,20 @@ TEST(ofAppRunnerDeathTest, ClosingTheWindowTakesTheExitPath) {
     EXPECT_EXIT(closeTheWindow(), ::testing::ExitedWithCode(0), "exit, 0 frames too fast\napp deleted\n");
 }
 
+// A test program that opened the window and then failed: freeglut closes the window while the
+// process ends, and the close must not turn the failure into a success.
+void openTheWindowAndFail() {
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 450, 550, OF_WINDOW);
+    std::exit(3);
+}
+
+TEST(ofAppRunnerDeathTest, AProcessEndingAfterTheWindowOpenedKeepsItsStatus) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (xvfb-run)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openTheWindowAndFail(), ::testing::ExitedWithCode(3), "");
+}
+
 void openWithout(const char* display) {
     if (display == nullptr) {
         unsetenv("DISPLAY");
