@@ -92,7 +92,19 @@ void onDisplayBeforeLoop() {
 }
 
 void onIdle() { ofAppIdle(); }
-void onClose() { ofExit(0); }
+
+// freeglut closes its windows as the process ends, and that reports a close as the player's
+// would. The exit it leads to must keep the status the process is already ending with (a test
+// program's failure, say), not end it with 0 instead.
+bool processEnding = false;
+int endingStatus = 0;
+
+void noteProcessEnding(int status, void*) {
+    processEnding = true;
+    endingStatus = status;
+}
+
+void onClose() { ofExit(processEnding ? endingStatus : 0); }
 
 void onKeyboard(unsigned char key, int, int) { ofNotifyKeyPressed(key); }
 void onKeyboardUp(unsigned char key, int, int) { ofNotifyKeyReleased(key); }
@@ -160,6 +172,12 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
     glutInitWindowSize(w, h);
     windowId = glutCreateWindow("");
+    // Registered after freeglut's own clean-up, so it runs before that.
+    static bool endingNoted = false;
+    if (!endingNoted) {
+        on_exit(noteProcessEnding, nullptr);
+        endingNoted = true;
+    }
     windowManaged = windowManagerRunning(probe);
     XCloseDisplay(probe);
     // Closing the window comes back to us, so the exit path runs as it does for escape.

@@ -6,19 +6,54 @@
 #include <new>
 
 #include <dlfcn.h>
+#include <execinfo.h>
+#include <link.h>
 
 namespace {
 std::atomic<long> allocations{0};
 
-// Mesa's software rasteriser allocates inside some draws (client-array draws among them); that is
-// the driver's own memory, not a frame's work, so only allocations asked for elsewhere count.
-bool askedByTheGlDriver(const void* caller) {
-    Dl_info info;
-    if (caller == nullptr || dladdr(caller, &info) == 0 || info.dli_fname == nullptr) {
-        return false;
+// The file of the object that holds an address, "" for none (and for the executable).
+// The lookup runs on every allocation, and the driver's shader compiler makes hundreds of
+// thousands of them: it must only find the object, never search its symbols as dladdr does
+// (that made a first draw take seconds).
+const char* objectFile(const void* address) {
+    dl_find_object found;
+    if (address == nullptr || _dl_find_object(const_cast<void*>(address), &found) != 0 ||
+        found.dlfo_link_map == nullptr || found.dlfo_link_map->l_name == nullptr) {
+        return "";
     }
-    return std::strstr(info.dli_fname, "/dri/") != nullptr ||
-           std::strstr(info.dli_fname, "libLLVM") != nullptr;
+    return found.dlfo_link_map->l_name;
+}
+
+bool inTheCppLibrary(const char* file) { return std::strstr(file, "libstdc++") != nullptr; }
+
+// The C++ library allocates for whoever calls it (a string that grows, say): the allocation is
+// that caller's, the first frame above the library's own.
+const char* askerFile(const void* caller) {
+    const char* file = objectFile(caller);
+    if (!inTheCppLibrary(file)) {
+        return file;
+    }
+    void* frames[32];
+    const int count = backtrace(frames, 32);
+    bool passedTheLibrary = false;
+    for (int i = 0; i < count; i++) {
+        const char* frameFile = objectFile(frames[i]);
+        if (inTheCppLibrary(frameFile)) {
+            passedTheLibrary = true;
+        } else if (passedTheLibrary) {
+            return frameFile;
+        }
+    }
+    return file;
+}
+
+// Mesa's software rasteriser allocates inside some draws (client-array draws among them, and the
+// shader compiles of a first draw); that is the driver's own memory, not a frame's work, so only
+// allocations asked for elsewhere count.
+bool askedByTheGlDriver(const void* caller) {
+    const char* file = askerFile(caller);
+    return std::strstr(file, "/dri/") != nullptr || std::strstr(file, "libLLVM") != nullptr;
 }
 
 void* allocate(std::size_t size, const void* caller) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -259,6 +260,15 @@ double threadCpuSeconds() {
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
+// How long this thread has been ready to run but kept waiting for a processor: the share of the
+// wall time that belongs to the machine's load, not to the runner.
+double threadRunQueueSeconds() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    long long onCpuNanos = 0, waitingNanos = -1;
+    in >> onCpuNanos >> waitingNanos;
+    return waitingNanos / 1e9;
+}
+
 struct PacingCase {
     int fps;
     double minimumFrameTime;
@@ -266,23 +276,31 @@ struct PacingCase {
 
 class Pacing : public Runner, public ::testing::WithParamInterface<PacingCase> {};
 
-// Whole milliseconds between the starts of idle steps, and the wait is a sleep.
+// Whole milliseconds between the starts of idle steps, and the wait is a sleep. The steps are
+// timed from the end of set-up, so the wall time is taken from before it. Whatever the load,
+// a sleeping wait leaves the thread off the processor and not waiting for one for most of the
+// time it could have run; a spinning one keeps it on the processor.
 TEST_P(Pacing, IdleStepsStartAtLeastTheFramePeriodApartAndSleep) {
+    const double runQueueBefore = threadRunQueueSeconds();
+    ASSERT_GE(runQueueBefore, 0) << "no scheduler statistics for this thread";
+    const double cpuBefore = threadCpuSeconds();
+    const int64_t wallBefore = ofClock::nowMicros();
     ofAppStart(app);
     ofSetFrameRate(GetParam().fps);
     EXPECT_EQ(ofGetTargetFrameRate(), static_cast<float>(GetParam().fps));
-    const double cpuBefore = threadCpuSeconds();
-    const int64_t wallBefore = ofClock::nowMicros();
     for (int i = 0; i < 6; i++) ofAppIdle();
     const double wall = static_cast<double>(ofClock::nowMicros() - wallBefore) / 1e6;
     const double cpu = threadCpuSeconds() - cpuBefore;
+    const double runnable = wall - (threadRunQueueSeconds() - runQueueBefore);
 
     ASSERT_EQ(app->frameTimes.size(), 7u);
     for (size_t i = 1; i < app->frameTimes.size(); i++) {
         EXPECT_GE(app->frameTimes[i], GetParam().minimumFrameTime) << "step " << i;
     }
     EXPECT_GE(wall, 6 * GetParam().minimumFrameTime);
-    EXPECT_LT(cpu, wall / 2) << "the idle step spins instead of sleeping";
+    EXPECT_LT(cpu, runnable / 2) << "the idle step spins instead of sleeping (" << cpu
+                                 << " s on the processor in " << wall << " s, " << wall - runnable
+                                 << " s of it waiting for one)";
 }
 
 INSTANTIATE_TEST_SUITE_P(ofAppRunner, Pacing,
@@ -389,6 +407,20 @@ TEST(ofAppRunnerDeathTest, ClosingTheWindowTakesTheExitPath) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (xvfb-run)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(closeTheWindow(), ::testing::ExitedWithCode(0), "exit, 0 frames too fast\napp deleted\n");
+}
+
+// A test program that opened the window and then failed: freeglut closes the window while the
+// process ends, and the close must not turn the failure into a success.
+void openTheWindowAndFail() {
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 450, 550, OF_WINDOW);
+    std::exit(3);
+}
+
+TEST(ofAppRunnerDeathTest, AProcessEndingAfterTheWindowOpenedKeepsItsStatus) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (xvfb-run)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openTheWindowAndFail(), ::testing::ExitedWithCode(3), "");
 }
 
 void openWithout(const char* display) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <Poco/Delegate.h>
 #include <gtest/gtest.h>
 
@@ -288,7 +290,43 @@ TEST_F(IntrospectionTest, PressThatFinishesOneDoesNotReachTheNext) {
     ofRemoveListener(Event::onSceneFinished, &app, &testApp::onSceneFinished);
 }
 
-// The tick that is sounding runs on through a press, and end() stops it.
+// Holds the sound device still while it lives: a sound that was started stays playing, as far
+// as it had got, until something stops it.
+class HeldDevice {
+public:
+    HeldDevice() {
+        ALCcontext* context = alcGetCurrentContext();
+        device = context != nullptr ? alcGetContextsDevice(context) : nullptr;
+        if (device == nullptr || !alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+            device = nullptr;
+            return;
+        }
+        pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+            alcGetProcAddress(device, "alcDevicePauseSOFT"));
+        resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+            alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+        if (pause == nullptr || resume == nullptr) {
+            device = nullptr;
+            return;
+        }
+        pause(device);
+    }
+    ~HeldDevice() {
+        if (device != nullptr) resume(device);
+    }
+    HeldDevice(const HeldDevice&) = delete;
+    HeldDevice& operator=(const HeldDevice&) = delete;
+    bool held() const { return device != nullptr; }
+
+private:
+    ALCdevice* device = nullptr;
+    LPALCDEVICEPAUSESOFT pause = nullptr;
+    LPALCDEVICERESUMESOFT resume = nullptr;
+};
+
+// The tick that is sounding runs on through a press, and end() stops it. The tick lasts 22 ms,
+// less than a first draw may take (the GL driver compiles its shaders then), so the device is
+// held while the test looks: only the scene can end the tick.
 TEST_F(IntrospectionTest, PressLetsAPlayingTickRunOnAndEndStopsIt) {
     WaveRecorder recorder;
     recorder.install();
@@ -297,6 +335,8 @@ TEST_F(IntrospectionTest, PressLetsAPlayingTickRunOnAndEndStopsIt) {
         GTEST_SKIP() << "cursor.ogg did not load on the wave backend (an earlier test of this "
                         "process opened the sound engine without it, or the asset is missing)";
     }
+    HeldDevice device;
+    ASSERT_TRUE(device.held()) << "the sound device cannot be paused";
     Introspection scene("Why must you\nignore me?");
     scene.begin();
     frame(scene, 0.05);
