@@ -19,6 +19,7 @@
 #include "ofMesh.h"
 #include "ofNode.h"
 #include "ofPath.h"
+#include "ofPathBatch.h"
 #include "ofPolyline.h"
 #include "ofQuaternion.h"
 #include "ofRectangle.h"

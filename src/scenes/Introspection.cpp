@@ -9,7 +9,7 @@
 #include "globals/Sound.h"
 
 Introspection::Introspection(std::string text_)
-    : text(std::move(text_)), revealed(0), elapsed(0) {
+    : text(std::move(text_)), revealed(0), elapsed(0), laidOut(-1) {
     shown.reserve(text.size());
     shapes.reserve(text.size());
 }
@@ -54,15 +54,28 @@ void Introspection::draw() {
 // The glyphs are laid out for a y-down screen with the first baseline at 0; drawn into the
 // scene buffer's y-up frame and shown first row at the top, they stand upright with the
 // baseline 50 pixels from the top.
-void Introspection::drawShapes(const ofColor& color) {
+void Introspection::layOut() {
     shown.assign(text, 0, (size_t)revealed);
     Font::hyperspace.getStringAsPoints(shown, shapes);
+    page.clear();
     for (ofPath& shape : shapes) {
-        shape.setColor(color);
         shape.setStrokeWidth(1);
         shape.translate(ofVec3f(10, 50, 0));
-        shape.draw();
+        page.add(shape);
     }
+    laidOut = revealed;
+}
+
+// Filled, then outlined one pixel wide, all in the one colour.
+void Introspection::drawShapes(const ofColor& color) {
+    if (laidOut != revealed) layOut();
+    const ofColor previousColor = ofGetColor();
+    const float previousLineWidth = ofGetLineWidth();
+    ofSetColor(color);
+    if (previousLineWidth != 1) ofSetLineWidth(1);
+    page.draw();
+    if (previousLineWidth != 1) ofSetLineWidth(previousLineWidth);
+    ofSetColor(previousColor);
 }
 
 // The button and position do not matter. The press that completes the text plays no tick.

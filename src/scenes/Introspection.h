@@ -28,10 +28,13 @@ public:
     float elapsed;
 
 private:
+    void layOut();
     void drawShapes(const ofColor& color);
 
-    // Frame scratch, kept so a frame reuses the storage of the last one instead of allocating:
-    // the shown prefix of text and its glyph shapes.
+    // The shown prefix of text, its glyph shapes placed on the page and those shapes in one
+    // vertex buffer: laid out again only when more is shown, and the storage kept for that.
     std::string shown;
     std::vector<ofPath> shapes;
+    ofPathBatch page;
+    int32_t laidOut;               // the revealed count the page holds; -1 before the first
 };
