@@ -193,6 +193,21 @@ Introspection& interlude() {
     return the;
 }
 
+// The project's level in its steady state, and the floor given what that level draws.
+void startLevelWithFloor() {
+    ProjectFrames::startLevel(level());
+    capture.readLevelModels(level());
+    floorSetLevel(&capture.levelModels);
+}
+
+// The project's longest interlude wholly shown, and the floor given its page.
+void startInterludeWithFloor() {
+    ProjectFrames::startInterlude(interlude());
+    ProjectFrames::step();
+    capture.readText(interlude());
+    floorSetText(&capture.text);
+}
+
 }  // namespace
 
 static void BM_EmptyFrame(benchmark::State& state) {
@@ -235,9 +250,7 @@ BENCHMARK(BM_EmptyFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 static void BM_LevelFrameVsFloor(benchmark::State& state) {
     if (!haveDisplay(state) || !haveFloor(state)) return;
-    ProjectFrames::startLevel(level());
-    capture.readLevelModels(level());
-    floorSetLevel(&capture.levelModels);
+    startLevelWithFloor();
     alternate(state, floorLevelFrame, &capture.levelFrame, [] { capture.readLevelFrame(level()); });
     if (level().state != Level::Playing || level().rod.state != Rod::LineOut) {
         state.SkipWithError("the level left its steady state");
@@ -248,10 +261,7 @@ BENCHMARK(BM_LevelFrameVsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 static void BM_LongestInterludeFrameVsFloor(benchmark::State& state) {
     if (!haveDisplay(state) || !haveFloor(state)) return;
-    ProjectFrames::startInterlude(interlude());
-    ProjectFrames::step();
-    capture.readText(interlude());
-    floorSetText(&capture.text);
+    startInterludeWithFloor();
     alternate(state, floorInterludeFrame, &capture.interludeFrame, [] { capture.readInterludeFrame(); });
     if (interlude().revealed != static_cast<int>(interlude().text.size())) {
         state.SkipWithError("the text is not wholly shown");
@@ -269,10 +279,8 @@ BENCHMARK(BM_EmptyFloorStages)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 static void BM_LevelFloorStages(benchmark::State& state) {
     if (!haveDisplay(state) || !haveFloor(state)) return;
-    ProjectFrames::startLevel(level());
+    startLevelWithFloor();
     ProjectFrames::step();
-    capture.readLevelModels(level());
-    floorSetLevel(&capture.levelModels);
     capture.readLevelFrame(level());
     timeStages(state, floorLevelFrame, &capture.levelFrame);
 }
@@ -281,10 +289,7 @@ BENCHMARK(BM_LevelFloorStages)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 static void BM_LongestInterludeFloorStages(benchmark::State& state) {
     if (!haveDisplay(state) || !haveFloor(state)) return;
-    ProjectFrames::startInterlude(interlude());
-    ProjectFrames::step();
-    capture.readText(interlude());
-    floorSetText(&capture.text);
+    startInterludeWithFloor();
     capture.readInterludeFrame();
     timeStages(state, floorInterludeFrame, &capture.interludeFrame);
 }
