@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoco-dev
-  freeglut3-dev libglew-dev libglu1-mesa-dev libgl-dev libx11-dev
+  freeglut3-dev libglew-dev libglu1-mesa-dev libgl-dev libx11-dev libxi-dev
   libfreetype-dev
   libopenal-dev libopenal1 libvorbis-dev
   libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick openbox faketime

@@ -9,6 +9,7 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <unistd.h>
 
 #include "ofAppRunner.h"
@@ -22,6 +23,16 @@ ofAppGlutWindow* current = nullptr;
 // a drag reports.
 int buttonInUse = 0;
 bool windowManaged = false;
+
+// A connection of the kit's own to the window's server, beside freeglut's, that hears where the
+// keyboard goes: freeglut says nothing when the window loses it, and a key let go elsewhere sends
+// the window no release.
+Display* watcher = nullptr;
+Window gameWindow = 0;
+// A focus change or a crossing of the pointer has come since the last look; and whether the
+// keyboard was elsewhere at that look (a key pressed just before the loss may come in after it).
+bool lookAgain = false;
+bool keyboardAway = false;
 
 std::string programName() {
     char buffer[4096];
@@ -86,12 +97,81 @@ bool windowManagerRunning(Display* display) {
     return running;
 }
 
+// freeglut selects XInput 2 pointer events on its windows for its multi-pointer callbacks. It
+// claims the data of every such event but frees it only for a window it knows, and after a drag
+// released outside, the server reports the pointer entering the root window to the client that
+// held the grab: each such drag leaked. The game uses none of those callbacks; without the
+// selection the same presses, motions and crossings come as core events, which freeglut handles
+// through the same callbacks.
+void dropExtendedPointerEvents(Display* display, Window window) {
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
+    XIEventMask none = {XIAllMasterDevices, 0, nullptr};
+    XISelectEvents(display, window, &none, 1);
+    XFlush(display);
+}
+
+// Whether window lies on the way from the root down to the pointer, through the windows that
+// contain it.
+bool pointerWithin(Window window) {
+    Window at = DefaultRootWindow(watcher);
+    for (int depth = 0; at != None && depth < 16; ++depth) {
+        if (at == window) return true;
+        Window root = None, child = None;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(watcher, at, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+            return false;
+        }
+        at = child;
+    }
+    return false;
+}
+
+// Keys reach the window when it has the focus, or when the focus follows the pointer (no window
+// manager has set one) or lies on an ancestor, and the pointer is inside it.
+bool windowHasKeyboard() {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(watcher, &focus, &revert);
+    if (focus == gameWindow) return true;
+    if (focus == None) return false;
+    return (focus == PointerRoot || pointerWithin(focus)) && pointerWithin(gameWindow);
+}
+
+// Looks only while a key is held, and then only after a change: the frame asks the server
+// nothing otherwise.
+void watchKeyboard() {
+    if (watcher == nullptr) return;
+    while (XPending(watcher) > 0) {
+        XEvent event;
+        XNextEvent(watcher, &event);
+        if (event.type == FocusIn || event.type == FocusOut) lookAgain = true;
+    }
+    if (!ofGetKeyPressed() || (!lookAgain && !keyboardAway)) return;
+    lookAgain = false;
+    keyboardAway = !windowHasKeyboard();
+    if (keyboardAway) ofNotifyKeyboardLost();
+}
+
+void watchFocus(Display* display, Window window) {
+    watcher = display;
+    gameWindow = window;
+    XSelectInput(watcher, gameWindow, FocusChangeMask);
+    XFlush(watcher);
+    lookAgain = true;
+    keyboardAway = false;
+}
+
 void onDisplayBeforeLoop() {
     // Before the loop runs (tests stepping the runner by hand) an expose draws nothing; the
     // frames come from the runner alone.
 }
 
-void onIdle() { ofAppIdle(); }
+void onIdle() {
+    watchKeyboard();
+    ofAppIdle();
+}
 
 // freeglut closes its windows as the process ends, and that reports a close as the player's
 // would. The exit it leads to must keep the status the process is already ending with (a test
@@ -111,7 +191,12 @@ void onKeyboardUp(unsigned char key, int, int) { ofNotifyKeyReleased(key); }
 void onSpecial(int key, int, int) { ofNotifyKeyPressed(key + OF_KEY_MODIFIER); }
 void onSpecialUp(int key, int, int) { ofNotifyKeyReleased(key + OF_KEY_MODIFIER); }
 
+// freeglut reports each notch of the wheel as a press and a release of buttons 3 and 4 (5 and 6
+// sideways); the game has no use for the wheel, and a notch is not a click.
+bool isWheel(int button) { return button >= 3 && button <= 6; }
+
 void onMouse(int button, int state, int x, int y) {
+    if (isWheel(button)) return;
     if (state == GLUT_DOWN) {
         buttonInUse = button;
         ofNotifyMousePressed(x, y, button);
@@ -122,6 +207,8 @@ void onMouse(int button, int state, int x, int y) {
 
 void onMotion(int x, int y) { ofNotifyMouseDragged(x, y, buttonInUse); }
 void onPassiveMotion(int x, int y) { ofNotifyMouseMoved(x, y); }
+void onPosition(int, int) { ofNotifyWindowMoved(); }
+void onEntry(int) { lookAgain = true; }
 }
 
 ofAppGlutWindow::ofAppGlutWindow()
@@ -179,7 +266,13 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
         endingNoted = true;
     }
     windowManaged = windowManagerRunning(probe);
-    XCloseDisplay(probe);
+    // A held key is one press: freeglut drops the releases and presses of the server's repeat.
+    glutIgnoreKeyRepeat(1);
+    dropExtendedPointerEvents(glXGetCurrentDisplay(), glXGetCurrentDrawable());
+    // The probe stays open as the keyboard's watcher (one window a process; a second set-up in
+    // a test closes the first watcher).
+    if (watcher != nullptr) XCloseDisplay(watcher);
+    watchFocus(probe, glXGetCurrentDrawable());
     // Closing the window comes back to us, so the exit path runs as it does for escape.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 
@@ -203,6 +296,8 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);
     glutPassiveMotionFunc(onPassiveMotion);
+    glutPositionFunc(onPosition);
+    glutEntryFunc(onEntry);
     glutCloseFunc(onClose);
 
     glewExperimental = GL_TRUE;
@@ -226,6 +321,7 @@ void ofAppGlutWindow::runMainLoop() {
 void ofAppGlutWindow::processEvents() {
     glutMainLoopEvent();
     takeRequestedSize();
+    watchKeyboard();
 }
 
 void ofAppGlutWindow::swapBuffers() { glutSwapBuffers(); }

@@ -14,15 +14,21 @@ struct InputState {
     bool buttons[kButtonCount];
     int mouseX, mouseY;
     int previousMouseX, previousMouseY;
+    // The window moved or changed size since the last mouse event: the position held is in the
+    // old window's coordinates.
+    bool windowChanged;
 };
 
 InputState input = {};
 
 // Every mouse event, of any kind, first moves the current position to the previous one, so a
-// drag handler measures the motion since the last mouse event of whatever kind.
+// drag handler measures the motion since the last mouse event of whatever kind. After a change
+// of the window the two positions are measured from different corners, and the difference is
+// the window's change, not the hand's: that event starts afresh from its own position.
 void movePointer(int x, int y) {
-    input.previousMouseX = input.mouseX;
-    input.previousMouseY = input.mouseY;
+    input.previousMouseX = input.windowChanged ? x : input.mouseX;
+    input.previousMouseY = input.windowChanged ? y : input.mouseY;
+    input.windowChanged = false;
     input.mouseX = x;
     input.mouseY = y;
     if (ofBaseApp* app = ofGetAppPtr()) {
@@ -41,6 +47,29 @@ void notifyMouse(ofEvent<ofMouseEventArgs>& event, int x, int y, int button) {
     args.y = y;
     args.button = button;
     ofNotifyEvent(event, args);
+}
+
+// The window system names a letter by what it typed, so one key comes as 'w', as 'W' (shift,
+// caps lock) or as 23 (control) as the modifiers of the moment have it. Backspace, tab and return
+// type the control codes of h, i and m, so those three stay keys of their own.
+int letterOf(int key) {
+    if (key >= 'a' && key <= 'z') return key;
+    if (key >= 'A' && key <= 'Z') return key - 'A' + 'a';
+    if (key >= 1 && key <= 26 && key != 8 && key != 9 && key != 13) return key - 1 + 'a';
+    return 0;
+}
+
+// The code under which the key that types this code is held, or -1 when it is not held.
+int heldAs(int key) {
+    if (key < 0 || key >= kKeyCount) return -1;
+    if (input.keys[key]) return key;
+    const int letter = letterOf(key);
+    if (letter == 0) return -1;
+    const int forms[3] = {letter, letter - 'a' + 'A', letter - 'a' + 1};
+    for (int form : forms) {
+        if (input.keys[form]) return form;
+    }
+    return -1;
 }
 
 void notifyKey(ofEvent<ofKeyEventArgs>& event, int key) {
@@ -83,16 +112,31 @@ bool ofGetMousePressed(int button) {
 }
 
 void ofNotifyKeyPressed(int key) {
+    // A key already down is not pressed again: the X server repeats a held key, and shift
+    // pressed under a held letter makes it type another code.
+    if (heldAs(key) != -1) return;
     if (key >= 0 && key < kKeyCount) input.keys[key] = true;
     if (ofBaseApp* app = ofGetAppPtr()) app->keyPressed(key);
     notifyKey(ofEvents().keyPressed, key);
     if (key == OF_KEY_ESC) ofExit(0);
 }
 
+// A release ends the hold of its key whatever code the press carried, and is told under that
+// code, so that every listener sees the press and its release alike.
 void ofNotifyKeyReleased(int key) {
-    if (key >= 0 && key < kKeyCount) input.keys[key] = false;
+    const int held = heldAs(key);
+    if (held != -1) {
+        input.keys[held] = false;
+        key = held;
+    }
     if (ofBaseApp* app = ofGetAppPtr()) app->keyReleased(key);
     notifyKey(ofEvents().keyReleased, key);
+}
+
+void ofNotifyKeyboardLost() {
+    for (int key = 0; key < kKeyCount; ++key) {
+        if (input.keys[key]) ofNotifyKeyReleased(key);
+    }
 }
 
 void ofNotifyMousePressed(int x, int y, int button) {
@@ -125,11 +169,14 @@ void ofNotifyMouseMoved(int x, int y) {
 }
 
 void ofNotifyWindowResized(int width, int height) {
+    input.windowChanged = true;
     if (ofBaseApp* app = ofGetAppPtr()) app->windowResized(width, height);
     ofResizeEventArgs args;
     args.width = width;
     args.height = height;
     ofNotifyEvent(ofEvents().windowResized, args);
 }
+
+void ofNotifyWindowMoved() { input.windowChanged = true; }
 
 void ofResetInputState() { input = InputState(); }

@@ -45,12 +45,20 @@ bool ofGetMousePressed(int button = -1);
 // runner's, ofGetAppPtr(); none set: only the event), then notifies the matching core event.
 // The escape key, after both, ends the process through the runner's ofExit(0).
 // Key codes outside 0..1023 and buttons outside 0..15 are dispatched but never held.
+// Keys: a press of a key already held is not dispatched (one press until the release). A
+// letter is one key in all its codes (w, W and control-w's 23): its release ends the hold of
+// whichever was pressed and is dispatched under the code of the press.
 void ofNotifyKeyPressed(int key);
 void ofNotifyKeyReleased(int key);
+// The window lost the keyboard: every held key is released, each with its release dispatched.
+void ofNotifyKeyboardLost();
 void ofNotifyMousePressed(int x, int y, int button);
 void ofNotifyMouseReleased(int x, int y, int button);
 void ofNotifyMouseDragged(int x, int y, int button);
 void ofNotifyMouseMoved(int x, int y);
+// A change of the window's size or place: the next mouse event's position is where the pointer
+// is, not a motion (its previous position is set to its own).
 void ofNotifyWindowResized(int width, int height);
+void ofNotifyWindowMoved();
 // Tests: forget every held key and button and the pointer positions.
 void ofResetInputState();

@@ -212,3 +212,16 @@ GAME_ASSETS=(boat.obj fish.obj
     blurHorizontal.vert blurVertical.vert blur.frag crt.vert crt.frag sonar.vert sonar.frag
     hyperspace.ttf
     cursor.ogg drips.ogg reel.ogg sonar.ogg swish.ogg)
+
+# shot NAME: the window's picture as NAME.png and as raw RGB bytes for analyse().
+shot() {
+    import -window "$GAME_WIN" "$E2E_TMP/$1.png"
+    convert "$E2E_TMP/$1.png" -depth 8 "rgb:$E2E_TMP/$1.rgb"
+    identify -format '%w %h' "$E2E_TMP/$1.png" >"$E2E_TMP/$1.size"
+}
+
+# analyse CHECK NAME [OTHER]: runs one check of lib/picture.py on pictures taken by shot(),
+# printing what it measured; returns non-zero when the check does not hold.
+analyse() {
+    python3 "$(dirname "${BASH_SOURCE[0]}")/picture.py" "$E2E_TMP" "$@"
+}
