@@ -11,6 +11,8 @@
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/extensions/XInput2.h>
 #include <time.h>
 
 #include "ofAppRunner.h"
@@ -252,6 +254,22 @@ TEST_F(Runner, TheResizeEventFindsTheNewSizeInPlace) {
     ofRemoveListener(ofEvents().windowResized, &heard, &ResizeHeard::onResized);
     EXPECT_EQ(ofGetWidth(), 450);
     EXPECT_EQ(ofGetHeight(), 550);
+}
+
+// freeglut leaks the data of an XInput 2 event on a window it does not know, as the server sends
+// after every drag released outside; the window takes its pointer input as core events instead.
+TEST_F(Runner, TheWindowSelectsNoXInput2Events) {
+    Display* display = glXGetCurrentDisplay();
+    ASSERT_NE(display, nullptr);
+    int count = -1;
+    XIEventMask* masks = XIGetSelectedEvents(display, glXGetCurrentDrawable(), &count);
+    int selected = 0;
+    for (int i = 0; i < count; ++i) {
+        for (int b = 0; b < masks[i].mask_len; ++b) selected += masks[i].mask[b] != 0;
+    }
+    if (masks != nullptr) XFree(masks);
+    EXPECT_EQ(selected, 0);
+    EXPECT_GE(count, 0) << "the query failed";
 }
 
 double threadCpuSeconds() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,123 @@ TEST_F(InputDispatch, CodesOutsideTheKnownRangeAreDispatchedButNeverHeld) {
         ofNotifyMousePressed(1, 1, code);
         EXPECT_FALSE(ofGetMousePressed());
     }
+}
+
+// One key, as the window system names it under the modifiers of each moment: the release ends
+// the hold whatever the press carried, and listeners hear it under the press's code.
+struct KeyForms {
+    const char* name;
+    int pressed, released;
+};
+
+const KeyForms kKeyForms[] = {
+    {"ShiftDownAfterThePress", 'w', 'W'},
+    {"ShiftUpBeforeTheRelease", 'W', 'w'},
+    {"ControlDownAfterThePress", 'a', 1},
+    {"ControlUpBeforeTheRelease", 19, 's'},
+    {"ControlAndShiftAfterThePress", 'D', 4},
+    {"ControlOnTheLastLetter", 'z', 26},
+};
+
+void PrintTo(const KeyForms& keys, std::ostream* out) { *out << keys.name; }
+
+class KeyFormsTest : public InputDispatch, public ::testing::WithParamInterface<KeyForms> {};
+
+TEST_P(KeyFormsTest, TheReleaseEndsTheHoldOfThePress) {
+    const KeyForms& keys = GetParam();
+    ofNotifyKeyPressed(keys.pressed);
+    ASSERT_TRUE(ofGetKeyPressed(keys.pressed));
+    ofNotifyKeyReleased(keys.released);
+    EXPECT_FALSE(ofGetKeyPressed());
+    const std::string code = std::to_string(keys.pressed);
+    EXPECT_EQ(journal, (std::vector<std::string>{"event pressed " + code, "event released " + code}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ofEvents, KeyFormsTest, ::testing::ValuesIn(kKeyForms),
+                         [](const ::testing::TestParamInfo<KeyForms>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(InputDispatch, KeysOfTheirOwnAreNotFoldedIntoLetters) {
+    // Backspace, tab and return type the control codes of h, i and m.
+    for (int code : {8, 9, 13}) {
+        ofNotifyKeyPressed('h');
+        ofNotifyKeyPressed('i');
+        ofNotifyKeyPressed('m');
+        ofNotifyKeyPressed(code);
+        EXPECT_TRUE(ofGetKeyPressed(code)) << code;
+        ofNotifyKeyReleased(code);
+        EXPECT_FALSE(ofGetKeyPressed(code)) << code;
+        EXPECT_TRUE(ofGetKeyPressed('h') && ofGetKeyPressed('i') && ofGetKeyPressed('m')) << code;
+        ofNotifyKeyReleased('h');
+        ofNotifyKeyReleased('i');
+        ofNotifyKeyReleased('m');
+    }
+    EXPECT_FALSE(ofGetKeyPressed());
+}
+
+TEST_F(InputDispatch, AHeldKeyIsOnePressUntilItsRelease) {
+    ofAppStart(new RecordingApp);
+    journal.clear();
+    // The X server's repeat, then shift pressed under the held letter.
+    for (int i = 0; i < 5; ++i) ofNotifyKeyPressed('f');
+    ofNotifyKeyPressed('F');
+    ofNotifyKeyPressed(OF_KEY_UP);
+    ofNotifyKeyPressed(OF_KEY_UP);
+    EXPECT_EQ(journal, (std::vector<std::string>{"app pressed 102", "event pressed 102",
+                                                 "app pressed 357", "event pressed 357"}));
+    ofNotifyKeyReleased('F');
+    ofNotifyKeyReleased(OF_KEY_UP);
+    journal.clear();
+    ofNotifyKeyPressed('f');
+    EXPECT_EQ(journal, (std::vector<std::string>{"app pressed 102", "event pressed 102"}));
+}
+
+TEST_F(InputDispatch, LosingTheKeyboardReleasesEveryHeldKeyOnce) {
+    ofAppStart(new RecordingApp);
+    ofNotifyKeyPressed('W');
+    ofNotifyKeyPressed(OF_KEY_LEFT);
+    journal.clear();
+    ofNotifyKeyboardLost();
+    EXPECT_FALSE(ofGetKeyPressed());
+    EXPECT_EQ(journal, (std::vector<std::string>{"app released 87", "event released 87",
+                                                 "app released 356", "event released 356"}));
+    journal.clear();
+    ofNotifyKeyboardLost();
+    EXPECT_TRUE(journal.empty());
+    // The key is pressed anew once the window has the keyboard again.
+    ofNotifyKeyPressed('w');
+    EXPECT_TRUE(ofGetKeyPressed('w'));
+}
+
+// After the window moved or changed size, the pointer's last position is in the old window's
+// coordinates: the next event, of any kind, is no motion; the one after it measures from it.
+TEST_F(InputDispatch, AWindowChangeIsNoMotionOfThePointer) {
+    DragProbe probe;
+    ofAddListener(ofEvents().mouseDragged, &probe, &DragProbe::onDragged);
+    const std::function<void()> changes[] = {[] { ofNotifyWindowResized(1280, 1024); },
+                                             [] { ofNotifyWindowMoved(); }};
+    for (const auto& change : changes) {
+        ofNotifyMousePressed(100, 100, 0);
+        ofNotifyMouseDragged(110, 104, 0);
+        EXPECT_EQ(probe.dx, 10);
+        change();
+        ofNotifyMouseDragged(525, 337, 0);
+        EXPECT_EQ(probe.dx, 0);
+        EXPECT_EQ(probe.dy, 0);
+        EXPECT_EQ(ofGetPreviousMouseX(), 525);
+        ofNotifyMouseDragged(530, 340, 0);
+        EXPECT_EQ(probe.dx, 5);
+        EXPECT_EQ(probe.dy, 3);
+        ofNotifyMouseReleased(530, 340, 0);
+    }
+    // Any kind of event takes the jump: a press after the change, then a drag from the press.
+    ofNotifyWindowMoved();
+    ofNotifyMousePressed(10, 10, 0);
+    EXPECT_EQ(ofGetPreviousMouseX(), 10);
+    ofNotifyMouseDragged(14, 10, 0);
+    EXPECT_EQ(probe.dx, 4);
+    ofRemoveListener(ofEvents().mouseDragged, &probe, &DragProbe::onDragged);
 }
 
 TEST_F(InputDispatch, ResetForgetsHeldStateAndPositions) {

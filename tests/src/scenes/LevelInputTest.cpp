@@ -173,6 +173,20 @@ TEST_F(LevelInput, TenPixelsRightTurnTheStartingRodByFourDegrees) {
     EXPECT_GT(v.z, 10.0f);
 }
 
+// A drag held across a switch to full screen: the pointer's window coordinates jump by the
+// window's change (here 415 pixels) though the hand stayed still, and the rod must not whip round.
+TEST_F(LevelInput, AWindowChangeUnderADragDoesNotTurnTheRod) {
+    ofNotifyMousePressed(100, 100, 0);
+    ofNotifyMouseDragged(110, 100, 0);
+    const ofVec3f before = blank();
+    ofNotifyWindowResized(1280, 1024);
+    ofNotifyWindowMoved();
+    ofNotifyMouseDragged(525, 337, 0);
+    EXPECT_EQ(blank(), before);
+    ofNotifyMouseDragged(535, 337, 0);
+    expectNear(blank(), turned(before, 4.0, 1, 1, 0), 1e-3f);
+}
+
 TEST_F(LevelInput, DragsAreIgnoredUnlessTheRodIsIdle) {
     for (int state : {Rod::PayingOut, Rod::LineOut, Rod::Reeling}) {
         level.rod.state = state;
