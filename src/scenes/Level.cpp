@@ -506,11 +506,13 @@ void Level::onMousePressed(ofMouseEventArgs& args) {
     }
 }
 
+// An idle rod with a catch on has just reeled it in, and the next update lands it: a release
+// in between (the button held through the reel) must not cast the fish back out.
 void Level::onMouseReleased(ofMouseEventArgs& args) {
     if (rod.state == Rod::Reeling) {
         rod.state = Rod::LineOut;
         Sound::reel.stop();
-    } else if (rod.state == Rod::Idle) {
+    } else if (rod.state == Rod::Idle && rod.hooked == nullptr) {
         rod.state = Rod::PayingOut;
         Sound::swish.play();
     }
