@@ -21,8 +21,10 @@ std::vector<Scene*>& keptScenes() {
 }
 }  // namespace
 
-// Releases only the links of the list; the scenes outlive the application object.
+// Releases only the links of the list; the scenes outlive the application object. A scene
+// that finishes after it must not reach into the freed object.
 testApp::~testApp() {
+    ofRemoveListener(Event::onSceneFinished, this, &testApp::onSceneFinished);
 }
 
 void testApp::setup() {

@@ -14,7 +14,10 @@ Introspection::Introspection(std::string text_)
     shapes.reserve(text.size());
 }
 
+// The game keeps its interludes for the whole run, but whoever destroys one that is current
+// must not leave the press event pointing into freed memory.
 Introspection::~Introspection() {
+    ofRemoveListener(ofEvents().mousePressed, this, &Introspection::onMousePressed);
 }
 
 // Only the clock restarts: a text once shown stays shown on later visits.

@@ -219,7 +219,9 @@ void Level::update() {
 }
 
 // Land ahead throws the boat back at half speed before it moves, so it backs off this frame.
-// The damping has no clamp: a long frame stops or even reverses the boat.
+// Half a second or more of damping stops the boat: past that the factor would turn negative
+// and push it back harder each long frame (a stalled process sent it over the shore, a run of
+// them out to infinity).
 void Level::moveBoat(float dt) {
     const ofVec3f p = boat.getPosition();
     ofVec3f& v = boat.velocity;
@@ -230,7 +232,8 @@ void Level::moveBoat(float dt) {
         v *= -0.5f;
     }
     boat.move(v * dt);
-    v *= 1.0f - 2.0f * dt;
+    const float damping = 1.0f - 2.0f * dt;
+    v *= damping < 0 ? 0.0f : damping;
 }
 
 // The offsets from -r to r - 1 with i * i + j * j at least r * r, columns outside and rows
@@ -506,11 +509,13 @@ void Level::onMousePressed(ofMouseEventArgs& args) {
     }
 }
 
+// An idle rod with a catch on has just reeled it in, and the next update lands it: a release
+// in between (the button held through the reel) must not cast the fish back out.
 void Level::onMouseReleased(ofMouseEventArgs& args) {
     if (rod.state == Rod::Reeling) {
         rod.state = Rod::LineOut;
         Sound::reel.stop();
-    } else if (rod.state == Rod::Idle) {
+    } else if (rod.state == Rod::Idle && rod.hooked == nullptr) {
         rod.state = Rod::PayingOut;
         Sound::swish.play();
     }

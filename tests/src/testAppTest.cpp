@@ -2,6 +2,7 @@
 // draw; each raise of the scene-finished event ends the current scene and begins the next,
 // wrapping after the last; update and draw go to the current scene only.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -96,6 +97,26 @@ TEST_F(SceneLoopTest, LoopHasNoEnd) {
     }
     EXPECT_EQ(*app.currentScene, &scenes[1]);
     EXPECT_EQ(log.size(), 2u * 16);
+}
+
+// An app destroyed while registered, as setup registers it: a scene that finishes afterwards
+// reaches nothing (the sanitizer build sees any call into the freed app). The scenes outlive it.
+TEST(testAppTeardown, ADestroyedAppLeavesNoListenerBehind) {
+    std::vector<std::string> log;
+    std::vector<RecordingScene> scenes;
+    scenes.emplace_back("a", log);
+    scenes.emplace_back("b", log);
+    const size_t listeners = Event::onSceneFinished.size();
+    std::unique_ptr<testApp> app(new testApp);
+    app->scenes = {&scenes[0], &scenes[1]};
+    app->currentScene = app->scenes.begin();
+    ofAddListener(Event::onSceneFinished, app.get(), &testApp::onSceneFinished);
+
+    app.reset();
+    EXPECT_EQ(Event::onSceneFinished.size(), listeners);
+    ofEventArgs args;
+    ofNotifyEvent(Event::onSceneFinished, args);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(testAppKeys, OnlyLowercaseFRequestsFullScreen) {

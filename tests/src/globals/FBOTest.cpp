@@ -7,12 +7,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -248,9 +251,14 @@ TEST_F(CompositionTest, SceneBufferIsShownFirstRowAtTheTop) {
     }
 }
 
-// Writes a screen program of the test's own that shows its uniforms as colour.
+// Writes a screen program of the test's own that shows its uniforms as colour, into a directory
+// of its own: the cases run side by side in processes of their own (and other checkouts' runs
+// beside them), and one shared name let one case load the program while another rewrote or
+// removed it. Empty if no directory could be made.
 std::string writeProbeProgram() {
-    std::string base = testing::TempDir() + "compositionProbe";
+    std::string pattern = testing::TempDir() + "compositionProbe.XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr) return "";
+    std::string base = pattern + "/probe";
     std::ofstream(base + ".vert") << "#version 120\n"
                                      "void main() {\n"
                                      "    gl_FrontColor = gl_Color;\n"
@@ -279,6 +287,7 @@ class DistortionTest : public CompositionTest, public ::testing::WithParamInterf
 // scene with its own size and then the glow, added, with the blur buffer's size.
 TEST_P(DistortionTest, SwingsWithTheTimeSinceStart) {
     std::string base = writeProbeProgram();
+    ASSERT_FALSE(base.empty());
     ASSERT_TRUE(Shader::crt.load(base));
     ofClock::setManual(true);
     ofResetElapsedTimeCounter();
@@ -305,6 +314,7 @@ TEST_P(DistortionTest, SwingsWithTheTimeSinceStart) {
     EXPECT_EQ(current, 0);
     std::remove((base + ".vert").c_str());
     std::remove((base + ".frag").c_str());
+    rmdir(base.substr(0, base.rfind('/')).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, DistortionTest,

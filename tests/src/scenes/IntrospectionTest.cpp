@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,23 @@ TEST_F(IntrospectionTest, PressesBeforeBeginAndAfterEndDoNotArrive) {
     EXPECT_EQ(scene.revealed, 3);
     EXPECT_EQ(finished.count, 0);
     scene.end();
+    press();
+    EXPECT_EQ(finished.count, 0);
+}
+
+// An interlude destroyed while it is current, its text shown whole so that a press reaching it
+// would finish it: the press reaches nothing (the sanitizer build sees any call into the freed
+// interlude).
+TEST_F(IntrospectionTest, ADestroyedInterludeLeavesNoListenerBehind) {
+    const size_t listeners = ofEvents().mousePressed.size();
+    std::unique_ptr<Introspection> doomed(new Introspection("..."));
+    doomed->begin();
+    press();
+    ASSERT_EQ(doomed->revealed, 3);
+    ASSERT_EQ(ofEvents().mousePressed.size(), listeners + 1);
+
+    doomed.reset();
+    EXPECT_EQ(ofEvents().mousePressed.size(), listeners);
     press();
     EXPECT_EQ(finished.count, 0);
 }

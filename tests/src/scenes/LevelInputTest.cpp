@@ -132,6 +132,38 @@ TEST_F(LevelInput, ACastInterruptedByAPressPaysOutNoMore) {
     EXPECT_EQ(level.rod.state, Rod::LineOut);
 }
 
+// The button held through the whole reel: the update that reels the catch all the way in leaves
+// the rod idle, and the level lands it only in the next update. The release in between casts
+// nothing, and the landing comes as it always has.
+TEST_F(LevelInput, AReleaseAfterTheReelHasLandedTheCatchDoesNotCastItOut) {
+    scatterFish();
+    ofNotifyMousePressed(10, 10, 0);
+    ofNotifyMouseReleased(10, 10, 0);
+    for (int i = 0; i < 240 && level.rod.state == Rod::PayingOut; i++) {
+        frame();
+    }
+    ASSERT_EQ(level.rod.state, Rod::LineOut);
+    level.rod.hooked = &level.fishes.front();
+    ofNotifyMousePressed(10, 10, 0);
+    for (int i = 0; i < 6000 && level.rod.state == Rod::Reeling; i++) {
+        frame();
+    }
+    ASSERT_EQ(level.rod.state, Rod::Idle);
+    ASSERT_EQ(level.state, Level::Playing);
+
+    const int swish = Sound::swish.getPlayCount();
+    ofNotifyMouseReleased(10, 10, 0);
+    EXPECT_EQ(level.rod.state, Rod::Idle);
+    EXPECT_EQ(Sound::swish.getPlayCount(), swish);
+    for (const DistanceConstraint* c : level.rod.lineConstraints) {
+        EXPECT_EQ(c->restLength, 0.0f);
+    }
+
+    frame();
+    EXPECT_EQ(level.state, Level::FadingOut);
+    EXPECT_EQ(level.rod.hooked, &level.fishes.front());
+}
+
 struct DragCase {
     const char* name;
     int dx, dy;

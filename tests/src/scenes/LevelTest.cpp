@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -20,6 +22,12 @@ float cell(const Level& level, int column, int row) {
 
 void setCell(Level& level, int column, int row, float h) {
     level.heightMap.heights[column + level.heightMap.size * row] = h;
+}
+
+uint32_t bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
 }
 
 }  // namespace
@@ -472,10 +480,11 @@ INSTANTIATE_TEST_SUITE_P(
         BounceCase{"waterBelow", -0.5f, 0.1, {32, 0, 0}, {48, 0, 0}},
         BounceCase{"landJustAbove", 1e-6f, 0.1, {23, 0, 0}, {-24, 0, 0}},
         BounceCase{"land", 3.0f, 0.1, {23, 0, 0}, {-24, 0, 0}},
-        // The damping 1 - 2 dt has no clamp: half a second stops the boat, a second reverses it.
+        // The damping 1 - 2 dt: half a second stops the boat, and so does any longer frame.
         BounceCase{"quarterSecondHalves", -1.0f, 0.25, {41, 0, 0}, {30, 0, 0}},
         BounceCase{"halfSecondStops", -1.0f, 0.5, {56, 0, 0}, {0, 0, 0}},
-        BounceCase{"secondReverses", -1.0f, 1.0, {86, 0, 0}, {-60, 0, 0}},
+        BounceCase{"secondStops", -1.0f, 1.0, {86, 0, 0}, {0, 0, 0}},
+        BounceCase{"thirtySecondsStop", -1.0f, 30.0, {1826, 0, 0}, {0, 0, 0}},
         BounceCase{"landWithoutTime", 3.0f, 0.0, {26, 0, 0}, {-30, 0, 0}}),
     [](const ::testing::TestParamInfo<BounceCase>& param) { return std::string(param.param.name); });
 
@@ -490,6 +499,84 @@ TEST_F(LevelFixture, TheBounceReadsItsOwnCellNotThePlacements) {
     frame(0.01);
     EXPECT_GT(level.boat.velocity.x, 0.0f);
 }
+
+struct DampingCase {
+    const char* name;
+    double dt;
+    bool stops;   // else damped by the float expression 1 - 2 dt, to the bit
+};
+
+class LevelDamping : public LevelFixture, public ::testing::WithParamInterface<DampingCase> {};
+
+// A frame of half a second or more stops the boat; every shorter one damps it exactly as
+// v *= 1 - 2 dt always has, bit for bit.
+TEST_P(LevelDamping, NeverTurnsIntoAPush) {
+    const DampingCase& c = GetParam();
+    level.begin();
+    flattenTerrain();
+    const ofVec3f v0(60.0f, -37.3f, 0.7f);
+    level.boat.velocity = v0;
+    frame(c.dt);
+    const float dt = static_cast<float>(c.dt);
+    const ofVec3f& v = level.boat.velocity;
+    if (c.stops) {
+        EXPECT_EQ(v, ofVec3f(0, 0, 0));
+        return;
+    }
+    const ofVec3f expected = v0 * (1.0f - 2.0f * dt);
+    EXPECT_EQ(bits(v.x), bits(expected.x));
+    EXPECT_EQ(bits(v.y), bits(expected.y));
+    EXPECT_EQ(bits(v.z), bits(expected.z));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameTimes, LevelDamping,
+    ::testing::Values(DampingCase{"none", 0.0, false}, DampingCase{"microsecond", 1e-6, false},
+                      DampingCase{"at240Hz", 1.0 / 240, false}, DampingCase{"at60Hz", 1.0 / 60, false},
+                      DampingCase{"at30Hz", 1.0 / 30, false}, DampingCase{"tenth", 0.1, false},
+                      DampingCase{"third", 1.0 / 3, false}, DampingCase{"fortyNine", 0.49, false},
+                      DampingCase{"justUnderHalf", std::nextafter(0.5f, 0.0f), false},
+                      DampingCase{"half", 0.5, true}, DampingCase{"justOverHalf", std::nextafter(0.5f, 1.0f), true},
+                      DampingCase{"threeQuarters", 0.75, true}, DampingCase{"oneAndAHalf", 1.5, true},
+                      DampingCase{"thirty", 30.0, true}),
+    [](const ::testing::TestParamInfo<DampingCase>& param) { return std::string(param.param.name); });
+
+struct StallCase {
+    const char* name;
+    double dt;
+    int frames;
+};
+
+class LevelStall : public LevelFixture, public ::testing::WithParamInterface<StallCase> {};
+
+// A stalled process (stopped and continued, a debugger) or a run of long frames: the boat goes
+// as far as its speed takes it in the first long frame, then stays put, through the long frames
+// and the ordinary ones after.
+TEST_P(LevelStall, LeavesTheBoatWhereTheFirstLongFrameTookIt) {
+    const StallCase& c = GetParam();
+    beginPlaying();
+    flattenTerrain();
+    level.boat.setPosition(0, 0, 0);
+    level.boat.velocity = ofVec3f(10, 5, 0);
+    const ofVec3f stopped = ofVec3f(10, 5, 0) * static_cast<float>(c.dt);
+    for (int i = 0; i < c.frames; i++) {
+        frame(c.dt);
+    }
+    for (int i = 0; i < 120; i++) {
+        frame();
+    }
+    EXPECT_TRUE(finite(level.boat.getPosition()));
+    EXPECT_EQ(level.boat.velocity.length(), 0.0f);
+    EXPECT_NEAR(level.boat.getX(), stopped.x, 1e-3f);
+    EXPECT_NEAR(level.boat.getY(), stopped.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, LevelStall,
+                         ::testing::Values(StallCase{"oneOfThirtySeconds", 30.0, 1},
+                                           StallCase{"runOfOneAndAHalf", 1.5, 200}),
+                         [](const ::testing::TestParamInfo<StallCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 class LevelFarBoat : public LevelFixture, public ::testing::WithParamInterface<ofVec3f> {};
 
