@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <unistd.h>
@@ -109,6 +110,17 @@ void dropExtendedPointerEvents(Display* display, Window window) {
     XIEventMask none = {XIAllMasterDevices, 0, nullptr};
     XISelectEvents(display, window, &none, 1);
     XFlush(display);
+}
+
+// The X server repeats a held key as a release and a press, again and again. Told to, it sends
+// the presses alone, which the input dispatch takes as the key still held; every release then
+// is the player's. Without that, freeglut's own guess at repeats is the fallback: it reads the
+// keyboard at each release, and drops a real release and press that come close together.
+void keepRepeatsFromReleasing(Display* display) {
+    Bool detectable = False;
+    if (!XkbSetDetectableAutoRepeat(display, True, &detectable) || !detectable) {
+        glutIgnoreKeyRepeat(1);
+    }
 }
 
 // Whether window lies on the way from the root down to the pointer, through the windows that
@@ -266,8 +278,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
         endingNoted = true;
     }
     windowManaged = windowManagerRunning(probe);
-    // A held key is one press: freeglut drops the releases and presses of the server's repeat.
-    glutIgnoreKeyRepeat(1);
+    keepRepeatsFromReleasing(glXGetCurrentDisplay());
     dropExtendedPointerEvents(glXGetCurrentDisplay(), glXGetCurrentDrawable());
     // The probe stays open as the keyboard's watcher (one window a process; a second set-up in
     // a test closes the first watcher).

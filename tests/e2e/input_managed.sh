@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Input off the scripted paths under a window manager (openbox), where the keyboard goes to the
+# window the manager has focused:
+#   - a steering key held while a click on another window takes the focus away ends there (no
+#     release ever comes to the game), and steering works again once the game has it back;
+#   - thirty drags released outside the window leave nothing behind: escape, status 0 and, in
+#     the sanitizer build, no report at exit.
+# Usage: input_managed.sh EXECUTABLE SOURCE_DIR
+set -euo pipefail
+source "$(dirname "$0")/lib/game.bash"
+exe=$1
+
+start_xserver
+start_openbox
+start_game "$exe" ALSOFT_DRIVERS=null
+wait_window
+read -r x y w h < <(geometry)
+cx=$((x + w / 2)) cy=$((y + h / 2))
+
+# Two clicks take row 1 away; row 2 fades in.
+xdotool mousemove "$cx" "$cy"
+sleep 0.5
+click
+sleep 0.3
+click
+sleep 3
+shot level
+analyse boat level || fail "the level does not start with the boat at the centre"
+
+# Another client's window, away from the game's, to click on.
+xmessage -geometry 200x80+1000+800 "elsewhere" 2>/dev/null &
+other_pid=$!
+other=""
+for i in $(seq 1 100); do
+    other=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n 1 || true)
+    [ -n "$other" ] && break
+    sleep 0.05
+done
+[ -n "$other" ] || fail "the other window did not appear"
+xdotool windowactivate --sync "$GAME_WIN"
+
+# still_after NAME WHAT: the boat has stopped once the drift of the last thrust has died away.
+still_after() {
+    sleep 2.5
+    shot "$1.a"
+    sleep 1.5
+    shot "$1.b"
+    analyse still "$1.b" "$1.a" || fail "the boat still moves after $2"
+}
+
+xdotool mousemove "$cx" "$cy"
+xdotool keydown w
+sleep 0.5
+read -r ox oy ow oh < <(geometry "$other")
+xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) click 1
+still_after away "a click elsewhere took the focus from a held w"
+xdotool keyup w
+kill "$other_pid" 2>/dev/null || true
+wait "$other_pid" 2>/dev/null || true
+
+# Back in the game, a held key steers again.
+xdotool windowactivate --sync "$GAME_WIN"
+xdotool mousemove "$cx" "$cy"
+shot back
+xdotool keydown a
+sleep 0.6
+xdotool keyup a
+sleep 1.5
+shot steered
+# The boat moved (or the view jumped after it).
+if analyse still steered back; then
+    fail "steering did not come back with the focus"
+fi
+
+# Thirty drags released outside the window.
+for i in $(seq 1 30); do
+    xdotool mousemove "$cx" "$cy" mousedown 1
+    xdotool mousemove $((cx + 20)) $((cy + 10))
+    xdotool mousemove $((x + w + 60)) $((cy + 40))
+    xdotool mouseup 1
+done
+xdotool mousemove "$cx" "$cy"
+sleep 0.5
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the drags"
+
+quit_game
+if grep -qE "ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:" "$GAME_STDERR"; then
+    fail "the sanitizers reported at exit"
+fi
+echo "input_managed: ok"
