@@ -41,15 +41,6 @@ shot level
 analyse scanlines level || fail "a click after the wheel did not bring the level"
 analyse boat level || fail "the level does not start with the boat at the centre"
 
-# still_after NAME WHAT: the boat has stopped once the drift of the last thrust has died away.
-still_after() {
-    sleep 2.5
-    shot "$1.a"
-    sleep 1.5
-    shot "$1.b"
-    analyse still "$1.b" "$1.a" || fail "the boat still moves after $2"
-}
-
 # --- Shift during a held key: w down, shift down, w up (freeglut says "W"), shift up.
 xdotool keydown w
 sleep 0.5
@@ -84,19 +75,7 @@ done
 send_key f
 expect_geometry "$x $y $w $h" "after f again"
 
-# --- Thirty drags released outside the window.
-for i in $(seq 1 30); do
-    xdotool mousemove "$cx" "$cy" mousedown 1
-    xdotool mousemove $((cx + 20)) $((cy + 10))
-    xdotool mousemove $((x + w + 60)) $((cy + 40))
-    xdotool mouseup 1
-done
-xdotool mousemove "$cx" "$cy"
-sleep 0.5
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the drags"
-
-quit_game
-if grep -qE "ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:" "$GAME_STDERR"; then
-    fail "the sanitizers reported at exit"
-fi
+# Thirty drags released outside the window.
+drag_out_and_release 30
+quit_game_clean
 echo "input_edges: ok"

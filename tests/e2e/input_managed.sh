@@ -39,15 +39,6 @@ done
 [ -n "$other" ] || fail "the other window did not appear"
 xdotool windowactivate --sync "$GAME_WIN"
 
-# still_after NAME WHAT: the boat has stopped once the drift of the last thrust has died away.
-still_after() {
-    sleep 2.5
-    shot "$1.a"
-    sleep 1.5
-    shot "$1.b"
-    analyse still "$1.b" "$1.a" || fail "the boat still moves after $2"
-}
-
 xdotool mousemove "$cx" "$cy"
 xdotool keydown w
 sleep 0.5
@@ -73,18 +64,6 @@ if analyse still steered back; then
 fi
 
 # Thirty drags released outside the window.
-for i in $(seq 1 30); do
-    xdotool mousemove "$cx" "$cy" mousedown 1
-    xdotool mousemove $((cx + 20)) $((cy + 10))
-    xdotool mousemove $((x + w + 60)) $((cy + 40))
-    xdotool mouseup 1
-done
-xdotool mousemove "$cx" "$cy"
-sleep 0.5
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the drags"
-
-quit_game
-if grep -qE "ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:" "$GAME_STDERR"; then
-    fail "the sanitizers reported at exit"
-fi
+drag_out_and_release 30
+quit_game_clean
 echo "input_managed: ok"

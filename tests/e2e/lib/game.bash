@@ -225,3 +225,37 @@ shot() {
 analyse() {
     python3 "$(dirname "${BASH_SOURCE[0]}")/picture.py" "$E2E_TMP" "$@"
 }
+
+# still_after NAME WHAT: the boat has stopped once the drift of the last thrust has died away
+# (pictures NAME.a and NAME.b, a second and a half apart).
+still_after() {
+    sleep 2.5
+    shot "$1.a"
+    sleep 1.5
+    shot "$1.b"
+    analyse still "$1.b" "$1.a" || fail "the boat still moves after $2"
+}
+
+# drag_out_and_release COUNT: drags that start at the window's centre and are let go outside it.
+drag_out_and_release() {
+    local x y w h cx cy i
+    read -r x y w h < <(geometry)
+    cx=$((x + w / 2)) cy=$((y + h / 2))
+    for i in $(seq 1 "$1"); do
+        xdotool mousemove "$cx" "$cy" mousedown 1
+        xdotool mousemove $((cx + 20)) $((cy + 10))
+        xdotool mousemove $((x + w + 60)) $((cy + 40))
+        xdotool mouseup 1
+    done
+    xdotool mousemove "$cx" "$cy"
+    sleep 0.5
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the drags"
+}
+
+# quit_game, and nothing from the sanitizers on the game's error output.
+quit_game_clean() {
+    quit_game
+    if grep -qE "ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:" "$GAME_STDERR"; then
+        fail "the sanitizers reported at exit"
+    fi
+}
