@@ -259,6 +259,7 @@ TEST_F(Runner, TheResizeEventFindsTheNewSizeInPlace) {
 // freeglut leaks the data of an XInput 2 event on a window it does not know, as the server sends
 // after every drag released outside; the window takes its pointer input as core events instead.
 TEST_F(Runner, TheWindowSelectsNoXInput2Events) {
+    ofAppStart(app);
     Display* display = glXGetCurrentDisplay();
     ASSERT_NE(display, nullptr);
     int count = -1;
