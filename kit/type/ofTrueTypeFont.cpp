@@ -32,10 +32,12 @@ ofTrueTypeFont::ofTrueTypeFont() : loaded(false), contours(false), size(0), line
 ofTrueTypeFont::~ofTrueTypeFont() = default;
 
 // One glyph's outline while FreeType walks it: its contours as point rings, in pixels, y flipped
-// to point down.
+// to point down. One walk serves a whole font, so the rings keep their storage from glyph to
+// glyph: the first ringCount are the glyph's.
 namespace {
 struct OutlineWalk {
     std::vector<ofPolyline> rings;
+    size_t ringCount = 0;
     ofVec3f pen;
     size_t points = 0;
     bool tooManyPoints = false;
@@ -53,7 +55,7 @@ static bool addPoint(OutlineWalk& walk, const ofVec3f& p) {
         return false;
     }
     walk.points++;
-    walk.rings.back().addVertex(p);
+    walk.rings[walk.ringCount - 1].addVertex(p);
     return true;
 }
 
@@ -66,7 +68,10 @@ static int curvePieces(float controlLength) {
 
 static int onMoveTo(const FT_Vector* to, void* user) {
     OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
-    walk.rings.emplace_back();
+    if (walk.ringCount == walk.rings.size()) {
+        walk.rings.emplace_back();
+    }
+    walk.rings[walk.ringCount++].clear();
     walk.pen = toPixels(to);
     return addPoint(walk, walk.pen) ? 0 : STOP_WALK;
 }
@@ -115,6 +120,9 @@ static int onCubicTo(const FT_Vector* control1, const FT_Vector* control2, const
 }
 
 static void walkOutline(FT_Outline* outline, OutlineWalk& walk) {
+    walk.ringCount = 0;
+    walk.points = 0;
+    walk.tooManyPoints = false;
     FT_Outline_Funcs funcs = {};
     funcs.move_to = onMoveTo;
     funcs.line_to = onLineTo;
@@ -141,35 +149,32 @@ static void addRing(ofPolyline& ring, float simplifyAmt, ofPath& path) {
     }
 }
 
-static std::string characterName(int code) {
-    std::string name = "character " + std::to_string(code);
+static void logLeftOut(const std::string& fontPath, int code, const std::string& why) {
+    std::string character = "character " + std::to_string(code);
     if (code > ' ' && code < 127) {
-        name += " ('" + std::string(1, (char)code) + "')";
+        character += " ('" + std::string(1, (char)code) + "')";
     }
-    return name;
+    ofLogError("ofTrueTypeFont", "loadFont(): \"" + fontPath + "\": " + character + " " + why);
 }
 
 // The glyph's outline as a path, tessellated; or false, with one error naming the font and the
 // character, when it has more points than a glyph may or than the font's allowance has left.
 static bool outlineToPath(FT_Outline* outline, float simplifyAmt, const std::string& fontPath,
-                          int code, long long& allowance, ofPath& path) {
-    OutlineWalk walk;
+                          int code, OutlineWalk& walk, long long& allowance, ofPath& path) {
     walkOutline(outline, walk);
-    const std::string where = "loadFont(): \"" + fontPath + "\": " + characterName(code);
     if (walk.tooManyPoints) {
-        ofLogError("ofTrueTypeFont", where + " has more than " + std::to_string(MAX_GLYPH_POINTS) +
-                                         " outline points; left out");
+        const std::string limit = std::to_string(MAX_GLYPH_POINTS);
+        logLeftOut(fontPath, code, "has more than " + limit + " outline points; left out");
         return false;
     }
     const long long cost = (long long)walk.points * (long long)walk.points;
     if (cost > allowance) {
-        ofLogError("ofTrueTypeFont",
-                   where + " left out: the font's outlines together have too many points");
+        logLeftOut(fontPath, code, "left out: the font's outlines together have too many points");
         return false;
     }
     allowance -= cost;
-    for (ofPolyline& ring : walk.rings) {
-        addRing(ring, simplifyAmt, path);
+    for (size_t i = 0; i < walk.ringCount; ++i) {
+        addRing(walk.rings[i], simplifyAmt, path);
     }
     // Tessellated once here; every copy handed out carries the triangles along.
     path.getTessellation();
@@ -222,6 +227,7 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool an
                                            "\" has no Unicode character map; using its own");
     }
 
+    OutlineWalk walk;
     long long allowance = MAX_FONT_POINTS_SQUARED;
     const int first = fullCharacterSet ? 0 : FIRST_SMALL_SET_CODE;
     const int last = fullCharacterSet ? CHARACTER_CODES - 1 : LAST_SMALL_SET_CODE;
@@ -235,7 +241,7 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool an
         }
         Glyph& glyph = glyphs[code];
         if (makeContours && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-            !outlineToPath(&face->glyph->outline, simplifyAmt, path, code, allowance,
+            !outlineToPath(&face->glyph->outline, simplifyAmt, path, code, walk, allowance,
                            glyph.contour)) {
             // Left out whole, as a glyph that fails to load is.
             continue;

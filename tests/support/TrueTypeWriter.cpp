@@ -118,6 +118,23 @@ Bytes simpleGlyph(const std::vector<TrueTypeWriter::Contour>& contours) {
 
 }  // namespace
 
+TrueTypeWriter::Contour TrueTypeWriter::comb(int teeth, int16_t pitch, int16_t height,
+                                             bool roundTeeth) {
+    Contour c;
+    for (int i = 0; i < teeth; ++i) {
+        const int16_t left = (int16_t)(i * pitch);
+        const int16_t right = (int16_t)(left + pitch / 2);
+        c.push_back({left, 0, true});
+        c.push_back({left, height, !roundTeeth});
+        c.push_back({right, height, !roundTeeth});
+        c.push_back({right, 0, true});
+    }
+    const int16_t end = (int16_t)((teeth - 1) * pitch + pitch / 2);
+    c.push_back({end, -100, true});
+    c.push_back({0, -100, true});
+    return c;
+}
+
 TrueTypeWriter::TrueTypeWriter(uint16_t unitsPerEm_) : unitsPerEm(unitsPerEm_) {}
 
 void TrueTypeWriter::addGlyph(uint32_t code, const std::vector<Contour>& contours,

@@ -16,6 +16,11 @@ public:
     };
     typedef std::vector<Point> Contour;
 
+    // A comb on a bar: `teeth` teeth `pitch` units apart and `height` tall, four points each, the
+    // two at a tooth's top curve controls when `roundTeeth` (each tooth is then cut into many
+    // pieces). The outline that takes a simplifier or a tessellator longest for its points.
+    static Contour comb(int teeth, int16_t pitch, int16_t height, bool roundTeeth);
+
     explicit TrueTypeWriter(uint16_t unitsPerEm = 1000);
     void addGlyph(uint32_t code, const std::vector<Contour>& contours, uint16_t advance);
     std::vector<unsigned char> bytes() const;

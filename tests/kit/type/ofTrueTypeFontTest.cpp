@@ -113,25 +113,6 @@ void expectTheSquare(const ofTrueTypeFont& font) {
     EXPECT_EQ(font.getAdvance('A'), 29);
 }
 
-// A comb on a bar: `teeth` rounded teeth an em tall, each four points of which two are curve
-// controls, so each tooth flattens to about a hundred points at 48 pixels to the em.
-TrueTypeWriter::Contour comb(int teeth) {
-    const int16_t pitch = 32;
-    TrueTypeWriter::Contour c;
-    for (int i = 0; i < teeth; ++i) {
-        const int16_t left = (int16_t)(i * pitch);
-        const int16_t right = (int16_t)(left + pitch / 2);
-        c.push_back({left, 0, true});
-        c.push_back({left, 1000, false});
-        c.push_back({right, 1000, false});
-        c.push_back({right, 0, true});
-    }
-    const int16_t end = (int16_t)((teeth - 1) * pitch + pitch / 2);
-    c.push_back({end, -100, true});
-    c.push_back({0, -100, true});
-    return c;
-}
-
 // A square whose sides are straight curves, each long enough to be cut into the most pieces:
 // thousands of points that simplify back to four corners.
 TrueTypeWriter::Contour squareOfCurves(int curvesPerSide) {
@@ -402,12 +383,20 @@ INSTANTIATE_TEST_SUITE_P(Files, ofTrueTypeFontBadFileTest,
                              return row.param.substr(0, row.param.find('.'));
                          });
 
-TEST(ofTrueTypeFontLoadTest, AGlyphOfThousandsOfPointsIsLeftOutWithOneError) {
-    // 999 teeth: 3,998 points in the file, some hundred thousand once the curves are cut.
+// Each row: a glyph that would take seconds to simplify or tessellate, and what the error says.
+struct CostlyGlyph {
+    const char* name;
+    TrueTypeWriter::Contour outline;
+    const char* why;
+};
+
+class ofTrueTypeFontCostlyGlyphTest : public ::testing::TestWithParam<CostlyGlyph> {};
+
+TEST_P(ofTrueTypeFontCostlyGlyphTest, IsLeftOutWithOneErrorAndTheOthersStay) {
     TrueTypeWriter writer;
     addSquare(writer);
-    writer.addGlyph('M', {comb(999)}, 600);
-    WrittenFont file("comb", writer);
+    writer.addGlyph('M', {GetParam().outline}, 600);
+    WrittenFont file(GetParam().name, writer);
     ofTrueTypeFont font;
     const int before = ofGetLogCount(OF_LOG_ERROR);
     ::testing::internal::CaptureStderr();
@@ -416,11 +405,20 @@ TEST(ofTrueTypeFontLoadTest, AGlyphOfThousandsOfPointsIsLeftOutWithOneError) {
     EXPECT_EQ(ofGetLogCount(OF_LOG_ERROR), before + 1);
     EXPECT_NE(log.find(file.path), std::string::npos) << log;
     EXPECT_NE(log.find("'M'"), std::string::npos) << log;
+    EXPECT_NE(log.find(GetParam().why), std::string::npos) << log;
     EXPECT_TRUE(font.getCharacterAsPoints('M').getOutline().empty());
     EXPECT_EQ(font.getAdvance('M'), 0);
     EXPECT_EQ(font.getStringAsPoints("AMA").size(), 2u);
     expectTheSquare(font);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Glyphs, ofTrueTypeFontCostlyGlyphTest,
+    ::testing::Values(
+        // 999 round teeth an em tall: 3,998 points in the file, some hundred thousand once the
+        // curves are cut at 48 pixels to the em.
+        CostlyGlyph{"Comb", TrueTypeWriter::comb(999, 32, 1000, true), "outline points"}),
+    [](const ::testing::TestParamInfo<CostlyGlyph>& row) { return std::string(row.param.name); });
 
 TEST(ofTrueTypeFontLoadTest, AFontsOutlinesTogetherHaveALimitToo) {
     // Six glyphs of 3,841 points each, every one within a glyph's limit: the font's allowance
