@@ -138,21 +138,20 @@ static void BM_DrawPlacedText(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPlacedText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Loading crafted fonts: a comb of 999 round teeth (some hundred thousand points once cut, left
-// out at the glyph's limit), and four straight combs of 4,095 points that no simplification thins,
-// as costly as a font's limits let its outlines be. Each glyph beside them is a plain square.
-static void BM_LoadCraftedFont(benchmark::State& state, bool atTheLimits) {
+// Loading crafted fonts: a plain square and `copies` glyphs of one costly outline. A comb of 999
+// round teeth (some hundred thousand points once cut) and a star of 401 points crossing itself
+// some 80,000 times are left out; four straight combs of 4,095 points, which no simplification
+// thins, are as costly as a font's limits let its outlines be.
+static void BM_LoadCraftedFont(benchmark::State& state, const TrueTypeWriter::Contour& outline,
+                               int copies) {
     TrueTypeWriter writer;
     writer.addGlyph('A', {{{0, 0, true}, {0, 700, true}, {500, 700, true}, {500, 0, true}}}, 600);
-    const std::string combs = atTheLimits ? "BCDE" : "M";
-    for (char c : combs) {
-        writer.addGlyph((uint32_t)c, {atTheLimits ? TrueTypeWriter::comb(1023, 32, 1000, false)
-                                                  : TrueTypeWriter::comb(999, 32, 1000, true)},
-                        600);
+    for (int i = 0; i < copies; ++i) {
+        writer.addGlyph((uint32_t)('B' + i), {outline}, 600);
     }
     const std::string path = "/tmp/typeBench-" + std::to_string(::getpid()) + ".ttf";
     writer.write(path);
-    // The comb's error would be logged on every run.
+    // A left-out glyph's error would be logged on every run.
     ofSetLogLevel(OF_LOG_FATAL_ERROR);
     for (auto _ : state) {
         ofTrueTypeFont f;
@@ -162,8 +161,12 @@ static void BM_LoadCraftedFont(benchmark::State& state, bool atTheLimits) {
     ofSetLogLevel(OF_LOG_NOTICE);
     std::remove(path.c_str());
 }
-BENCHMARK_CAPTURE(BM_LoadCraftedFont, combGlyph, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadCraftedFont, atTheLimits, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, combGlyph, TrueTypeWriter::comb(999, 32, 1000, true), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, starGlyph, TrueTypeWriter::star(401, 15000), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, atTheLimits, TrueTypeWriter::comb(1023, 32, 1000, false), 4)
+    ->Unit(benchmark::kMillisecond);
 
 // The game's own font, as it loads at start.
 static void BM_LoadFont(benchmark::State& state) {

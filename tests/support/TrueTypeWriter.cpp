@@ -1,6 +1,7 @@
 #include "TrueTypeWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <utility>
 
@@ -132,6 +133,17 @@ TrueTypeWriter::Contour TrueTypeWriter::comb(int teeth, int16_t pitch, int16_t h
     const int16_t end = (int16_t)((teeth - 1) * pitch + pitch / 2);
     c.push_back({end, -100, true});
     c.push_back({0, -100, true});
+    return c;
+}
+
+TrueTypeWriter::Contour TrueTypeWriter::star(int points, int16_t radius) {
+    Contour c;
+    const int step = (points - 1) / 2;
+    for (int i = 0; i < points; ++i) {
+        const double angle = 2 * M_PI * (double)((long)i * step % points) / points;
+        c.push_back({(int16_t)std::lround(radius + radius * std::cos(angle)),
+                     (int16_t)std::lround(radius + radius * std::sin(angle)), true});
+    }
     return c;
 }
 

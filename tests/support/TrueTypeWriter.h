@@ -20,6 +20,9 @@ public:
     // two at a tooth's top curve controls when `roundTeeth` (each tooth is then cut into many
     // pieces). The outline that takes a simplifier or a tessellator longest for its points.
     static Contour comb(int teeth, int16_t pitch, int16_t height, bool roundTeeth);
+    // A star polygon around (radius, radius): `points` (odd) points on the circle, each joined to
+    // the one nearly opposite, so that every edge crosses almost every other.
+    static Contour star(int points, int16_t radius);
 
     explicit TrueTypeWriter(uint16_t unitsPerEm = 1000);
     void addGlyph(uint32_t code, const std::vector<Contour>& contours, uint16_t advance);

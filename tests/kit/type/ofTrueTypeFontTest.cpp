@@ -390,6 +390,8 @@ struct CostlyGlyph {
     const char* why;
 };
 
+void PrintTo(const CostlyGlyph& glyph, std::ostream* os) { *os << glyph.name; }
+
 class ofTrueTypeFontCostlyGlyphTest : public ::testing::TestWithParam<CostlyGlyph> {};
 
 TEST_P(ofTrueTypeFontCostlyGlyphTest, IsLeftOutWithOneErrorAndTheOthersStay) {
@@ -417,7 +419,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 999 round teeth an em tall: 3,998 points in the file, some hundred thousand once the
         // curves are cut at 48 pixels to the em.
-        CostlyGlyph{"Comb", TrueTypeWriter::comb(999, 32, 1000, true), "outline points"}),
+        CostlyGlyph{"Comb", TrueTypeWriter::comb(999, 32, 1000, true), "outline points"},
+        // 401 points, few enough, but some 80,000 places where the edges cross.
+        CostlyGlyph{"Star", TrueTypeWriter::star(401, 15000), "crosses itself"}),
     [](const ::testing::TestParamInfo<CostlyGlyph>& row) { return std::string(row.param.name); });
 
 TEST(ofTrueTypeFontLoadTest, AFontsOutlinesTogetherHaveALimitToo) {
