@@ -3,16 +3,20 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "ofGraphics.h"
+#include "ofLog.h"
 #include "ofTrueTypeFont.h"
 #include "ofUtils.h"
 #include "support/AllocationCounter.h"
 #include "support/GlContext.h"
+#include "support/TrueTypeWriter.h"
 
 namespace {
 
@@ -133,5 +137,46 @@ static void BM_DrawPlacedText(benchmark::State& state) {
     ofDisableBlendMode();
 }
 BENCHMARK(BM_DrawPlacedText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Loading crafted fonts: a plain square and `copies` glyphs of one costly outline. A comb of 999
+// round teeth (some hundred thousand points once cut) and a star of 401 points crossing itself
+// some 80,000 times are left out; four straight combs of 4,095 points, which no simplification
+// thins, are as costly as a font's limits let its outlines be.
+static void BM_LoadCraftedFont(benchmark::State& state, const TrueTypeWriter::Contour& outline,
+                               int copies) {
+    TrueTypeWriter writer;
+    writer.addGlyph('A', {{{0, 0, true}, {0, 700, true}, {500, 700, true}, {500, 0, true}}}, 600);
+    for (int i = 0; i < copies; ++i) {
+        writer.addGlyph((uint32_t)('B' + i), {outline}, 600);
+    }
+    const std::string path = "/tmp/typeBench-" + std::to_string(::getpid()) + ".ttf";
+    writer.write(path);
+    // A left-out glyph's error would be logged on every run.
+    ofSetLogLevel(OF_LOG_FATAL_ERROR);
+    for (auto _ : state) {
+        ofTrueTypeFont f;
+        f.loadFont(path, 36, true, true, true, 0.3f, 0);
+        benchmark::DoNotOptimize(f.getAdvance('A'));
+    }
+    ofSetLogLevel(OF_LOG_NOTICE);
+    std::remove(path.c_str());
+}
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, combGlyph, TrueTypeWriter::comb(999, 32, 1000, true), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, starGlyph, TrueTypeWriter::star(401, 15000), 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, atTheLimits, TrueTypeWriter::comb(1023, 32, 1000, false), 4)
+    ->Unit(benchmark::kMillisecond);
+
+// The game's own font, as it loads at start.
+static void BM_LoadFont(benchmark::State& state) {
+    const std::string own = ofToDataPath("hyperspace.ttf");
+    for (auto _ : state) {
+        ofTrueTypeFont f;
+        f.loadFont(own, 36, true, true, true, 0.3f, 0);
+        benchmark::DoNotOptimize(f.getAdvance('A'));
+    }
+}
+BENCHMARK(BM_LoadFont)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

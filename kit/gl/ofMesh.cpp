@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -179,7 +180,8 @@ class PlyBody {
 public:
     PlyBody(const std::string& text, size_t start) : data(text), pos(start) {}
 
-    // The next token as a finite number; false at the end of the data or on anything else.
+    // The next token as a number a float can hold, as every value kept is a float (past its
+    // range the cast would make infinity); false at the end of the data or on anything else.
     bool nextNumber(double& out) {
         while (pos < data.size() && isSpace(data[pos])) pos++;
         if (pos >= data.size()) return false;
@@ -188,7 +190,8 @@ public:
         token.assign(data, start, pos - start);
         char* end = nullptr;
         out = std::strtod(token.c_str(), &end);
-        return end == token.c_str() + token.size() && std::isfinite(out);
+        // Also false for infinity and NaN.
+        return end == token.c_str() + token.size() && std::fabs(out) <= FLT_MAX;
     }
 
 private:

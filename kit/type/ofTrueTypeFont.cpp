@@ -18,18 +18,33 @@ static const float LINE_HEIGHT_PER_POINT = 1.43f;
 // fine enough that the flattening error stays far below the simplification tolerance.
 static const float CURVE_STEP = 1.0f;
 static const int MAX_CURVE_PIECES = 64;
+// Simplifying and tessellating an outline can take time up to the square of its points (a
+// comb-shaped one does), so a crafted glyph of thousands of points would stall the load. A glyph
+// may be cut into at most this many points, nine times what real ones need (hyperspace's largest,
+// '@', has 470 at 36 points); and the glyphs of one font together may cost at most this much,
+// counted as the sum of each glyph's points squared: four glyphs at the limit, or all of
+// hyperspace at 36 points (3.6 million) eighteen times.
+static const size_t MAX_GLYPH_POINTS = 4096;
+static const long long MAX_FONT_POINTS_SQUARED = 1LL << 26;
+// The tessellator makes a vertex at each place where the outline crosses itself, and its time
+// grows fast with them: a star of 400 points, 80,000 crossings, takes seconds. Real glyphs cross
+// themselves nowhere or in a few places.
+static const int MAX_GLYPH_CROSSINGS = 256;
 
 ofTrueTypeFont::ofTrueTypeFont() : loaded(false), contours(false), size(0), lineHeight(0) {}
 
 ofTrueTypeFont::~ofTrueTypeFont() = default;
 
-// One glyph's outline while FreeType walks it. Points are in pixels, y flipped to point down.
+// One glyph's outline while FreeType walks it: its contours as point rings, in pixels, y flipped
+// to point down. One walk serves a whole font, so the rings keep their storage from glyph to
+// glyph: the first ringCount are the glyph's.
 namespace {
 struct OutlineWalk {
-    ofPath* path;
-    ofPolyline contour;
+    std::vector<ofPolyline> rings;
+    size_t ringCount = 0;
     ofVec3f pen;
-    float simplifyAmt;
+    size_t points = 0;
+    bool tooManyPoints = false;
 };
 }
 
@@ -37,25 +52,18 @@ static ofVec3f toPixels(const FT_Vector* v) {
     return ofVec3f(v->x / 64.0f, -v->y / 64.0f, 0);
 }
 
-// FreeType repeats a contour's first point as its last; the ring closes by itself.
-static void finishContour(OutlineWalk& walk) {
-    ofPolyline& c = walk.contour;
-    if (c.size() > 1 && c[c.size() - 1] == c[0]) {
-        c.resize(c.size() - 1);
+// False once the glyph is full: the callback's error then ends FreeType's walk at once.
+static bool addPoint(OutlineWalk& walk, const ofVec3f& p) {
+    if (walk.points == MAX_GLYPH_POINTS) {
+        walk.tooManyPoints = true;
+        return false;
     }
-    c.close();
-    if (walk.simplifyAmt > 0) {
-        c.simplify(walk.simplifyAmt);
-    }
-    if (c.size() >= 2) {
-        walk.path->moveTo(c[0].x, c[0].y);
-        for (size_t i = 1; i < c.size(); ++i) {
-            walk.path->lineTo(c[i].x, c[i].y);
-        }
-        walk.path->close();
-    }
-    c.clear();
+    walk.points++;
+    walk.rings[walk.ringCount - 1].addVertex(p);
+    return true;
 }
+
+static const int STOP_WALK = 1;
 
 static int curvePieces(float controlLength) {
     int n = (int)std::ceil(controlLength / CURVE_STEP);
@@ -64,19 +72,18 @@ static int curvePieces(float controlLength) {
 
 static int onMoveTo(const FT_Vector* to, void* user) {
     OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
-    if (walk.contour.size() > 0) {
-        finishContour(walk);
+    if (walk.ringCount == walk.rings.size()) {
+        walk.rings.emplace_back();
     }
+    walk.rings[walk.ringCount++].clear();
     walk.pen = toPixels(to);
-    walk.contour.addVertex(walk.pen);
-    return 0;
+    return addPoint(walk, walk.pen) ? 0 : STOP_WALK;
 }
 
 static int onLineTo(const FT_Vector* to, void* user) {
     OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
     walk.pen = toPixels(to);
-    walk.contour.addVertex(walk.pen);
-    return 0;
+    return addPoint(walk, walk.pen) ? 0 : STOP_WALK;
 }
 
 static int onConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
@@ -88,7 +95,9 @@ static int onConicTo(const FT_Vector* control, const FT_Vector* to, void* user) 
     for (int i = 1; i <= n; ++i) {
         float t = (float)i / n;
         float u = 1 - t;
-        walk.contour.addVertex(p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t));
+        if (!addPoint(walk, p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t))) {
+            return STOP_WALK;
+        }
     }
     walk.pen = p2;
     return 0;
@@ -105,28 +114,119 @@ static int onCubicTo(const FT_Vector* control1, const FT_Vector* control2, const
     for (int i = 1; i <= n; ++i) {
         float t = (float)i / n;
         float u = 1 - t;
-        walk.contour.addVertex(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) +
-                               p3 * (t * t * t));
+        if (!addPoint(walk, p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) +
+                                p3 * (t * t * t))) {
+            return STOP_WALK;
+        }
     }
     walk.pen = p3;
     return 0;
 }
 
-static ofPath outlineToPath(FT_Outline* outline, float simplifyAmt) {
-    ofPath path;
-    OutlineWalk walk;
-    walk.path = &path;
-    walk.simplifyAmt = simplifyAmt;
+static void walkOutline(FT_Outline* outline, OutlineWalk& walk) {
+    walk.ringCount = 0;
+    walk.points = 0;
+    walk.tooManyPoints = false;
     FT_Outline_Funcs funcs = {};
     funcs.move_to = onMoveTo;
     funcs.line_to = onLineTo;
     funcs.conic_to = onConicTo;
     funcs.cubic_to = onCubicTo;
     FT_Outline_Decompose(outline, &funcs, &walk);
-    if (walk.contour.size() > 0) {
-        finishContour(walk);
+}
+
+// FreeType repeats a contour's first point as its last; the ring closes by itself.
+static void addRing(ofPolyline& ring, float simplifyAmt, ofPath& path) {
+    if (ring.size() > 1 && ring[ring.size() - 1] == ring[0]) {
+        ring.resize(ring.size() - 1);
     }
-    return path;
+    ring.close();
+    if (simplifyAmt > 0) {
+        ring.simplify(simplifyAmt);
+    }
+    if (ring.size() >= 2) {
+        path.moveTo(ring[0].x, ring[0].y);
+        for (size_t i = 1; i < ring.size(); ++i) {
+            path.lineTo(ring[i].x, ring[i].y);
+        }
+        path.close();
+    }
+}
+
+static bool edgesCross(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c, const ofVec3f& d) {
+    // Most pairs of a glyph's edges lie apart: their spans on x or y do not even meet.
+    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y)) {
+        return false;
+    }
+    auto side = [](const ofVec3f& p, const ofVec3f& q, const ofVec3f& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    const float abc = side(a, b, c), abd = side(a, b, d);
+    const float cda = side(c, d, a), cdb = side(c, d, b);
+    return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) &&
+           ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
+}
+
+// Where the edges of a path's outlines cross one another, counted up to `limit`. Every pair of
+// edges is tried: the points-squared allowance already bounds what that costs.
+static int crossings(const std::vector<ofPolyline>& outlines, int limit) {
+    int found = 0;
+    for (size_t ra = 0; ra < outlines.size(); ++ra) {
+        const ofPolyline& r = outlines[ra];
+        for (size_t i = 0; i < r.size(); ++i) {
+            const ofVec3f& a = r[i];
+            const ofVec3f& b = r[(i + 1) % r.size()];
+            for (size_t rb = ra; rb < outlines.size(); ++rb) {
+                const ofPolyline& q = outlines[rb];
+                for (size_t j = rb == ra ? i + 1 : 0; j < q.size(); ++j) {
+                    if (edgesCross(a, b, q[j], q[(j + 1) % q.size()]) && ++found == limit) {
+                        return found;
+                    }
+                }
+            }
+        }
+    }
+    return found;
+}
+
+static void logLeftOut(const std::string& fontPath, int code, const std::string& why) {
+    std::string character = "character " + std::to_string(code);
+    if (code > ' ' && code < 127) {
+        character += " ('" + std::string(1, (char)code) + "')";
+    }
+    ofLogError("ofTrueTypeFont", "loadFont(): \"" + fontPath + "\": " + character + " " + why);
+}
+
+// The glyph's outline as a path, tessellated; or false, with one error naming the font and the
+// character, when it has more points than a glyph may or than the font's allowance has left, or
+// crosses itself in too many places.
+static bool outlineToPath(FT_Outline* outline, float simplifyAmt, const std::string& fontPath,
+                          int code, OutlineWalk& walk, long long& allowance, ofPath& path) {
+    walkOutline(outline, walk);
+    if (walk.tooManyPoints) {
+        const std::string limit = std::to_string(MAX_GLYPH_POINTS);
+        logLeftOut(fontPath, code, "has more than " + limit + " outline points; left out");
+        return false;
+    }
+    const long long cost = (long long)walk.points * (long long)walk.points;
+    if (cost > allowance) {
+        logLeftOut(fontPath, code, "left out: the font's outlines together have too many points");
+        return false;
+    }
+    allowance -= cost;
+    for (size_t i = 0; i < walk.ringCount; ++i) {
+        addRing(walk.rings[i], simplifyAmt, path);
+    }
+    if (crossings(path.getOutline(), MAX_GLYPH_CROSSINGS + 1) > MAX_GLYPH_CROSSINGS) {
+        const std::string limit = std::to_string(MAX_GLYPH_CROSSINGS);
+        logLeftOut(fontPath, code, "crosses itself in more than " + limit + " places; left out");
+        path.clear();
+        return false;
+    }
+    // Tessellated once here; every copy handed out carries the triangles along.
+    path.getTessellation();
+    return true;
 }
 
 bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool antialiased,
@@ -175,6 +275,8 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool an
                                            "\" has no Unicode character map; using its own");
     }
 
+    OutlineWalk walk;
+    long long allowance = MAX_FONT_POINTS_SQUARED;
     const int first = fullCharacterSet ? 0 : FIRST_SMALL_SET_CODE;
     const int last = fullCharacterSet ? CHARACTER_CODES - 1 : LAST_SMALL_SET_CODE;
     for (int code = first; code <= last; ++code) {
@@ -186,14 +288,15 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool an
             continue;
         }
         Glyph& glyph = glyphs[code];
+        if (makeContours && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+            !outlineToPath(&face->glyph->outline, simplifyAmt, path, code, walk, allowance,
+                           glyph.contour)) {
+            // Left out whole, as a glyph that fails to load is.
+            continue;
+        }
         glyph.present = true;
         // Hinted advances are whole pixels already; rounding keeps that true for any font.
         glyph.advance = (int)((face->glyph->advance.x + 32) >> 6);
-        if (makeContours && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-            glyph.contour = outlineToPath(&face->glyph->outline, simplifyAmt);
-            // Tessellated once here; every copy handed out carries the triangles along.
-            glyph.contour.getTessellation();
-        }
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);

@@ -14,7 +14,10 @@ public:
     // dpi 0 selects 96. fullCharacterSet: 256 codes, else 33 to 127. makeContours: keep each
     // glyph's outline as a path in pixels, x right and y down from the baseline, simplified by
     // simplifyAmt. The line height is 1.43 times the size in pixels. Logs an error and stays
-    // unloaded when the file cannot be read as a font.
+    // unloaded when the file cannot be read as a font. A glyph whose outline would take too long
+    // to simplify and tessellate (past 4096 points, past what the font's glyphs may cost
+    // together, or crossing itself in hundreds of places) is left out, as a code the font does
+    // not hold, with an error naming it.
     bool loadFont(const std::string& filename, int fontSize, bool antialiased = true,
                   bool fullCharacterSet = false, bool makeContours = false,
                   float simplifyAmt = 0.3f, int dpi = 0);

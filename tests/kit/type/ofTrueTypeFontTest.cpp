@@ -13,6 +13,7 @@
 
 #include "ofLog.h"
 #include "ofTrueTypeFont.h"
+#include "support/TrueTypeWriter.h"
 
 namespace {
 
@@ -82,6 +83,57 @@ bool covered(const ofPath& path, float x, float y) {
         }
     }
     return false;
+}
+
+// Fonts written by the tests: a path of their own, removed when the test ends.
+class WrittenFont {
+public:
+    WrittenFont(const std::string& name, const TrueTypeWriter& writer)
+        : path("/tmp/ofTrueTypeFontTest-" + std::to_string(::getpid()) + "-" + name + ".ttf") {
+        writer.write(path);
+    }
+    ~WrittenFont() { std::remove(path.c_str()); }
+    const std::string path;
+};
+
+// A square 'A' at 1000 units to the em: 24 by 33.6 pixels at 48 pixels to the em.
+void addSquare(TrueTypeWriter& writer) {
+    writer.addGlyph('A', {{{0, 0, true}, {0, 700, true}, {500, 700, true}, {500, 0, true}}}, 600);
+}
+
+void expectTheSquare(const ofTrueTypeFont& font) {
+    const ofPath a = font.getCharacterAsPoints('A');
+    ASSERT_EQ(a.getOutline().size(), 1u);
+    EXPECT_EQ(a.getOutline()[0].size(), 4u);
+    Bounds b = boundsOf(a);
+    EXPECT_NEAR(b.minX, 0, 1.0f);
+    EXPECT_NEAR(b.maxX, 24, 1.0f);
+    EXPECT_NEAR(b.minY, -33.6f, 1.0f);
+    EXPECT_NEAR(b.maxY, 0, 1.0f);
+    EXPECT_EQ(font.getAdvance('A'), 29);
+}
+
+// A square whose sides are straight curves, each long enough to be cut into the most pieces:
+// thousands of points that simplify back to four corners.
+TrueTypeWriter::Contour squareOfCurves(int curvesPerSide) {
+    const int side = curvesPerSide * 2000;
+    TrueTypeWriter::Contour c;
+    const int corners[4][2] = {{0, 0}, {0, side}, {side, side}, {side, 0}};
+    for (int k = 0; k < 4; ++k) {
+        const int* from = corners[k];
+        const int* to = corners[(k + 1) % 4];
+        auto point = [&](int halfSteps, bool onCurve) {
+            const int of = 2 * curvesPerSide;
+            return TrueTypeWriter::Point{(int16_t)(from[0] + (to[0] - from[0]) * halfSteps / of),
+                                         (int16_t)(from[1] + (to[1] - from[1]) * halfSteps / of),
+                                         onCurve};
+        };
+        for (int i = 0; i < curvesPerSide; ++i) {
+            c.push_back(point(2 * i, true));
+            c.push_back(point(2 * i + 1, false));
+        }
+    }
+    return c;
 }
 
 }  // namespace
@@ -330,6 +382,77 @@ INSTANTIATE_TEST_SUITE_P(Files, ofTrueTypeFontBadFileTest,
                          [](const ::testing::TestParamInfo<std::string>& row) {
                              return row.param.substr(0, row.param.find('.'));
                          });
+
+// Each row: a glyph that would take seconds to simplify or tessellate, and what the error says.
+struct CostlyGlyph {
+    const char* name;
+    TrueTypeWriter::Contour outline;
+    const char* why;
+};
+
+void PrintTo(const CostlyGlyph& glyph, std::ostream* os) { *os << glyph.name; }
+
+class ofTrueTypeFontCostlyGlyphTest : public ::testing::TestWithParam<CostlyGlyph> {};
+
+TEST_P(ofTrueTypeFontCostlyGlyphTest, IsLeftOutWithOneErrorAndTheOthersStay) {
+    TrueTypeWriter writer;
+    addSquare(writer);
+    writer.addGlyph('M', {GetParam().outline}, 600);
+    WrittenFont file(GetParam().name, writer);
+    ofTrueTypeFont font;
+    const int before = ofGetLogCount(OF_LOG_ERROR);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(font.loadFont(file.path, 36, true, true, true, 0.3f, 0));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ofGetLogCount(OF_LOG_ERROR), before + 1);
+    EXPECT_NE(log.find(file.path), std::string::npos) << log;
+    EXPECT_NE(log.find("'M'"), std::string::npos) << log;
+    EXPECT_NE(log.find(GetParam().why), std::string::npos) << log;
+    EXPECT_TRUE(font.getCharacterAsPoints('M').getOutline().empty());
+    EXPECT_EQ(font.getAdvance('M'), 0);
+    EXPECT_EQ(font.getStringAsPoints("AMA").size(), 2u);
+    expectTheSquare(font);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glyphs, ofTrueTypeFontCostlyGlyphTest,
+    ::testing::Values(
+        // 999 round teeth an em tall: 3,998 points in the file, some hundred thousand once the
+        // curves are cut at 48 pixels to the em.
+        CostlyGlyph{"Comb", TrueTypeWriter::comb(999, 32, 1000, true), "outline points"},
+        // 401 points, few enough, but some 80,000 places where the edges cross.
+        CostlyGlyph{"Star", TrueTypeWriter::star(401, 15000), "crosses itself"}),
+    [](const ::testing::TestParamInfo<CostlyGlyph>& row) { return std::string(row.param.name); });
+
+TEST(ofTrueTypeFontLoadTest, AFontsOutlinesTogetherHaveALimitToo) {
+    // Six glyphs of 3,841 points each, every one within a glyph's limit: the font's allowance
+    // holds four of them, however they are shaped; the last two are left out, one error each.
+    TrueTypeWriter writer(1000);
+    addSquare(writer);
+    const std::string big = "BCDEFG";
+    for (char c : big) {
+        writer.addGlyph((uint32_t)c, {squareOfCurves(15)}, 600);
+    }
+    WrittenFont file("squares", writer);
+    ofTrueTypeFont font;
+    const int before = ofGetLogCount(OF_LOG_ERROR);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(font.loadFont(file.path, 36, true, true, true, 0.3f, 0));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ofGetLogCount(OF_LOG_ERROR), before + 2);
+    for (size_t i = 0; i < big.size(); ++i) {
+        SCOPED_TRACE(big.substr(i, 1));
+        const ofPath glyph = font.getCharacterAsPoints((unsigned char)big[i]);
+        const bool kept = i < 4;
+        EXPECT_EQ(glyph.getOutline().size(), kept ? 1u : 0u);
+        if (kept) {
+            EXPECT_EQ(pointCount(glyph), 4u) << "the straight curves simplify to the corners";
+        } else {
+            EXPECT_NE(log.find("'" + big.substr(i, 1) + "'"), std::string::npos) << log;
+        }
+    }
+    expectTheSquare(font);
+}
 
 TEST(ofTrueTypeFontLoadTest, AFailedReloadLeavesTheFontUnloaded) {
     ofTrueTypeFont font;
