@@ -1,14 +1,17 @@
 // Writes the seed corpus of ofOggDecoderFuzz: small, valid Ogg Vorbis files of the shapes the
 // decoder has to tell apart (mono and stereo, one page of sound and several, a chain of streams,
-// streams multiplexed in one link), each encoded by the tests' own writer. Then, or alone with
+// streams multiplexed in one link, files whose last page claims a length far past any sound's),
+// each encoded by the tests' own writer. Then, or alone with
 // --check, it decodes every seed and fails unless each decodes, or is refused, as listed.
 // Usage: makeOggSeeds DIR          writes the seeds into DIR and checks them
 //        makeOggSeeds --check DIR  checks the seeds already in DIR
 #include <ogg/ogg.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,16 @@ std::vector<Seed> seeds() {
          2, blip, ""},
         {"three-channels.ogg", encode(3, blip, 440.0), 0, 0,
          "only mono and stereo sounds are supported"},
+        // A last page may claim any length, and the decoder must not count with it unchecked.
+        {"stereo-claims-2p62.ogg",
+         OggStreams::withLastGranule(OggWriter::encode(noise(2 * hiss), 2, rate, 0.4f),
+                                     (int64_t(1) << 62) + 5),
+         0, 0, "longer than 600 seconds"},
+        {"chained-claims-top.ogg",
+         OggStreams::chain(encode(1, blip, 440.0),
+                           OggStreams::withLastGranule(OggWriter::encode(noise(hiss), 1, rate, 1.0f),
+                                                       std::numeric_limits<int64_t>::max() - 100)),
+         0, 0, "longer than 600 seconds"},
     };
 }
 
