@@ -85,10 +85,13 @@ std::vector<Seed> seeds() {
     const int blip = 200;     // one page of sound
     const int phrase = 6000;  // many packets on one page
     const int hiss = 8000;    // several pages
+    const Bytes monoHiss = OggWriter::encode(noise(hiss), 1, rate, 1.0f);
+    const Bytes stereoHiss = OggWriter::encode(noise(2 * hiss), 2, rate, 0.4f);
+    const int64_t largest = std::numeric_limits<int64_t>::max();
     return {
         {"mono-short.ogg", encode(1, blip, 440.0), 1, blip, ""},
         {"stereo-short.ogg", encode(2, blip, 440.0), 2, blip, ""},
-        {"mono-pages.ogg", OggWriter::encode(noise(hiss), 1, rate, 1.0f), 1, hiss, ""},
+        {"mono-pages.ogg", monoHiss, 1, hiss, ""},
         {"stereo-phrase.ogg", encode(2, phrase, 330.0), 2, phrase, ""},
         // A chain plays link after link.
         {"chained.ogg", OggStreams::chain(encode(1, blip, 440.0), encode(1, phrase, 550.0)),
@@ -104,13 +107,11 @@ std::vector<Seed> seeds() {
          "only mono and stereo sounds are supported"},
         // A last page may claim any length, and the decoder must not count with it unchecked.
         {"stereo-claims-2p62.ogg",
-         OggStreams::withLastGranule(OggWriter::encode(noise(2 * hiss), 2, rate, 0.4f),
-                                     (int64_t(1) << 62) + 5),
-         0, 0, "longer than 600 seconds"},
+         OggStreams::withLastGranule(stereoHiss, (int64_t(1) << 62) + 5), 0, 0,
+         "longer than 600 seconds"},
         {"chained-claims-top.ogg",
          OggStreams::chain(encode(1, blip, 440.0),
-                           OggStreams::withLastGranule(OggWriter::encode(noise(hiss), 1, rate, 1.0f),
-                                                       std::numeric_limits<int64_t>::max() - 100)),
+                           OggStreams::withLastGranule(monoHiss, largest - 100)),
          0, 0, "longer than 600 seconds"},
     };
 }
