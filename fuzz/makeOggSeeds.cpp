@@ -1,14 +1,17 @@
 // Writes the seed corpus of ofOggDecoderFuzz: small, valid Ogg Vorbis files of the shapes the
 // decoder has to tell apart (mono and stereo, one page of sound and several, a chain of streams,
-// streams multiplexed in one link), each encoded by the tests' own writer. Then, or alone with
+// streams multiplexed in one link, files whose last page claims a length far past any sound's),
+// each encoded by the tests' own writer. Then, or alone with
 // --check, it decodes every seed and fails unless each decodes, or is refused, as listed.
 // Usage: makeOggSeeds DIR          writes the seeds into DIR and checks them
 //        makeOggSeeds --check DIR  checks the seeds already in DIR
 #include <ogg/ogg.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,10 +85,13 @@ std::vector<Seed> seeds() {
     const int blip = 200;     // one page of sound
     const int phrase = 6000;  // many packets on one page
     const int hiss = 8000;    // several pages
+    const Bytes monoHiss = OggWriter::encode(noise(hiss), 1, rate, 1.0f);
+    const Bytes stereoHiss = OggWriter::encode(noise(2 * hiss), 2, rate, 0.4f);
+    const int64_t largest = std::numeric_limits<int64_t>::max();
     return {
         {"mono-short.ogg", encode(1, blip, 440.0), 1, blip, ""},
         {"stereo-short.ogg", encode(2, blip, 440.0), 2, blip, ""},
-        {"mono-pages.ogg", OggWriter::encode(noise(hiss), 1, rate, 1.0f), 1, hiss, ""},
+        {"mono-pages.ogg", monoHiss, 1, hiss, ""},
         {"stereo-phrase.ogg", encode(2, phrase, 330.0), 2, phrase, ""},
         // A chain plays link after link.
         {"chained.ogg", OggStreams::chain(encode(1, blip, 440.0), encode(1, phrase, 550.0)),
@@ -99,6 +105,14 @@ std::vector<Seed> seeds() {
          2, blip, ""},
         {"three-channels.ogg", encode(3, blip, 440.0), 0, 0,
          "only mono and stereo sounds are supported"},
+        // A last page may claim any length, and the decoder must not count with it unchecked.
+        {"stereo-claims-2p62.ogg",
+         OggStreams::withLastGranule(stereoHiss, (int64_t(1) << 62) + 5), 0, 0,
+         "longer than 600 seconds"},
+        {"chained-claims-top.ogg",
+         OggStreams::chain(encode(1, blip, 440.0),
+                           OggStreams::withLastGranule(monoHiss, largest - 100)),
+         0, 0, "longer than 600 seconds"},
     };
 }
 

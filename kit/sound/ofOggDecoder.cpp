@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sys/stat.h>
 
 namespace {
@@ -106,12 +107,39 @@ bool rewind(OggVorbis_File& vf, std::string& error) {
     return true;
 }
 
+std::string tooLong() {
+    return "longer than " + std::to_string(maxSeconds) + " seconds";
+}
+
+// Room for `count` more samples, never more than `limit` in all: the vector's own doubling
+// could ask for nearly twice the limit, from a file of a few KB.
+bool makeRoom(std::vector<int16_t>& samples, size_t count, size_t limit) {
+    size_t needed = samples.size() + count;
+    if (needed <= samples.capacity()) {
+        return true;
+    }
+    try {
+        samples.reserve(std::min(limit, std::max(needed, 2 * samples.capacity())));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// The length a link claims (its last page's position, less its first) is only the file's word,
+// any 64-bit number: it is held to the room that is left before anything is counted from it,
+// and the samples decoded are held to the same limit as they come.
 bool readAll(OggVorbis_File& vf, ofDecodedSound& out, std::string& error) {
-    const long long maxSamples = maxSeconds * out.sampleRate * out.channels;
-    ogg_int64_t total = ov_pcm_total(&vf, -1);
-    long long held = static_cast<long long>(out.samples.size());
-    if (total > 0 && held + total * out.channels <= maxSamples) {
-        out.samples.reserve(static_cast<size_t>(held + total * out.channels));
+    const size_t maxSamples = size_t(maxSeconds) * size_t(out.sampleRate) * size_t(out.channels);
+    const size_t room = maxSamples - out.samples.size();
+    ogg_int64_t claimed = ov_pcm_total(&vf, -1);
+    if (claimed > 0 && static_cast<unsigned long long>(claimed) > room / size_t(out.channels)) {
+        error = tooLong();
+        return false;
+    }
+    if (claimed > 0) {
+        // Only a hint: without it the samples still fit as they come.
+        makeRoom(out.samples, size_t(claimed) * size_t(out.channels), maxSamples);
     }
     char chunk[8192];
     for (;;) {
@@ -125,8 +153,12 @@ bool readAll(OggVorbis_File& vf, ofDecodedSound& out, std::string& error) {
             return false;
         }
         size_t count = static_cast<size_t>(bytes) / sizeof(int16_t);
-        if (static_cast<long long>(out.samples.size() + count) > maxSamples) {
-            error = "longer than " + std::to_string(maxSeconds) + " seconds";
+        if (count > maxSamples - out.samples.size()) {
+            error = tooLong();
+            return false;
+        }
+        if (!makeRoom(out.samples, count, maxSamples)) {
+            error = "not enough memory";
             return false;
         }
         size_t start = out.samples.size();

@@ -10,10 +10,11 @@ void append(OggStreams::Bytes& out, const OggStreams::Bytes& more) {
     out.insert(out.end(), more.begin(), more.end());
 }
 
-}  // namespace
-
-std::vector<OggStreams::Bytes> OggStreams::pagesWithSerial(const Bytes& stream, long serial) {
-    std::vector<Bytes> pages;
+// Every page of `stream`, each handed to `edit` (which may change its header) and then given
+// its checksum again.
+template <typename Edit>
+std::vector<OggStreams::Bytes> editedPages(const OggStreams::Bytes& stream, Edit edit) {
+    std::vector<OggStreams::Bytes> pages;
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* buffer = ogg_sync_buffer(&sync, long(stream.size()));
@@ -21,16 +22,41 @@ std::vector<OggStreams::Bytes> OggStreams::pagesWithSerial(const Bytes& stream, 
     ogg_sync_wrote(&sync, long(stream.size()));
     ogg_page page;
     while (ogg_sync_pageout(&sync, &page) == 1) {
-        for (int i = 0; i < 4; ++i) {
-            page.header[14 + i] = (unsigned char)(serial >> (8 * i));
-        }
+        edit(page);
         ogg_page_checksum_set(&page);
-        Bytes bytes(page.header, page.header + page.header_len);
+        OggStreams::Bytes bytes(page.header, page.header + page.header_len);
         bytes.insert(bytes.end(), page.body, page.body + page.body_len);
         pages.push_back(bytes);
     }
     ogg_sync_clear(&sync);
     return pages;
+}
+
+// Header fields are little-endian.
+void putLittleEndian(unsigned char* field, int bytes, uint64_t value) {
+    for (int i = 0; i < bytes; ++i) {
+        field[i] = (unsigned char)(value >> (8 * i));
+    }
+}
+
+}  // namespace
+
+std::vector<OggStreams::Bytes> OggStreams::pagesWithSerial(const Bytes& stream, long serial) {
+    return editedPages(stream, [serial](ogg_page& page) {
+        putLittleEndian(page.header + 14, 4, uint64_t(serial));
+    });
+}
+
+OggStreams::Bytes OggStreams::withLastGranule(const Bytes& stream, int64_t granule) {
+    Bytes out;
+    for (const Bytes& page : editedPages(stream, [granule](ogg_page& page) {
+             if (ogg_page_eos(&page)) {
+                 putLittleEndian(page.header + 6, 8, uint64_t(granule));
+             }
+         })) {
+        append(out, page);
+    }
+    return out;
 }
 
 OggStreams::Bytes OggStreams::chain(const Bytes& first, const Bytes& second) {

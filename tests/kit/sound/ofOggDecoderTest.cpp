@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "ofOggDecoder.h"
@@ -13,6 +15,18 @@ std::vector<float> sine(int rate, double seconds, double frequency, double ampli
     std::vector<float> out(size_t(seconds * rate));
     for (size_t i = 0; i < out.size(); ++i) {
         out[i] = float(amplitude * std::sin(2.0 * M_PI * frequency * double(i) / rate));
+    }
+    return out;
+}
+
+// Noise takes many more bits than a tone, so a second of it fills several pages: a length
+// claimed on the last page then cannot be cancelled by the start position on the first.
+std::vector<float> noise(size_t count) {
+    std::vector<float> out(count);
+    unsigned state = 12345;
+    for (float& sample : out) {
+        state = state * 1103515245u + 12345u;
+        sample = float(int(state >> 16) % 2001 - 1000) / 2000.0f;
     }
     return out;
 }
@@ -196,6 +210,36 @@ TEST(ofOggDecoder, RefusesAChainWithADamagedLink) {
     }
     std::string error;
     EXPECT_TRUE(decodes(join({first, second, third}), error)) << error;
+}
+
+// The length in a file's last page is the file's word only: one claiming more than the sound
+// may hold is refused before anything is counted from it, whatever the number.
+TEST(ofOggDecoder, RefusesAFileThatClaimsTooLongASound) {
+    const int rate = 8000;
+    const int64_t cap = 600 * int64_t(rate);   // frames
+    std::vector<unsigned char> stereo = OggWriter::encode(noise(2 * size_t(rate)), 2, rate);
+    std::vector<unsigned char> mono = OggWriter::encode(noise(size_t(rate)), 1, rate, 1.0f);
+    std::vector<unsigned char> blip = OggWriter::encode(sine(rate, 0.025, 440.0, 0.5), 1, rate);
+    const int64_t top = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Case> cases = {
+        {"stereo ending past 2^62", OggStreams::withLastGranule(stereo, (int64_t(1) << 62) + 5)},
+        {"stereo ending at the largest position", OggStreams::withLastGranule(stereo, top)},
+        {"a chain whose later link ends near the largest position",
+         OggStreams::chain(blip, OggStreams::withLastGranule(mono, top - 100))},
+        {"mono one frame past the limit", OggStreams::withLastGranule(mono, cap + 1)},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(decodes(c.bytes, error)) << c.name;
+        EXPECT_EQ(error, "longer than 600 seconds") << c.name;
+    }
+    // Within the limit the claim is only a hint: what the file holds is what plays.
+    std::string error;
+    EXPECT_TRUE(decodes(OggStreams::withLastGranule(mono, cap), error)) << error;
 }
 
 TEST(ofOggDecoder, ReportsAMissingFile) {
