@@ -121,6 +121,8 @@ CONF
     for i in $(seq 1 16); do
         sleep 0.5
         shot level
+        # Every one is kept for a failing case: what came between the clicks and the last one.
+        cp "$E2E_TMP/level.png" "$E2E_TMP/level.$i.png"
         after=$(bright_share "$E2E_TMP/level.png" "$lower")
         above "$after" 0.02 && break
     done
