@@ -145,7 +145,7 @@ BENCHMARK(BM_DrawPlacedText)->Unit(benchmark::kMillisecond)->UseRealTime();
 static void BM_LoadCraftedFont(benchmark::State& state, const TrueTypeWriter::Contour& outline,
                                int copies) {
     TrueTypeWriter writer;
-    writer.addGlyph('A', {{{0, 0, true}, {0, 700, true}, {500, 700, true}, {500, 0, true}}}, 600);
+    writer.addGlyph('A', {TrueTypeWriter::rectangle(500, 700)}, 600);
     for (int i = 0; i < copies; ++i) {
         writer.addGlyph((uint32_t)('B' + i), {outline}, 600);
     }

@@ -278,12 +278,15 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
         endingNoted = true;
     }
     windowManaged = windowManagerRunning(probe);
-    keepRepeatsFromReleasing(glXGetCurrentDisplay());
-    dropExtendedPointerEvents(glXGetCurrentDisplay(), glXGetCurrentDrawable());
+    // freeglut's own connection and window, as its new context has them current.
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    keepRepeatsFromReleasing(display);
+    dropExtendedPointerEvents(display, window);
     // The probe stays open as the keyboard's watcher (one window a process; a second set-up in
     // a test closes the first watcher).
     if (watcher != nullptr) XCloseDisplay(watcher);
-    watchFocus(probe, glXGetCurrentDrawable());
+    watchFocus(probe, window);
     // Closing the window comes back to us, so the exit path runs as it does for escape.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 

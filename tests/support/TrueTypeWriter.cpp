@@ -147,6 +147,10 @@ TrueTypeWriter::Contour TrueTypeWriter::star(int points, int16_t radius) {
     return c;
 }
 
+TrueTypeWriter::Contour TrueTypeWriter::rectangle(int16_t width, int16_t height) {
+    return {{0, 0, true}, {0, height, true}, {width, height, true}, {width, 0, true}};
+}
+
 TrueTypeWriter::TrueTypeWriter(uint16_t unitsPerEm_) : unitsPerEm(unitsPerEm_) {}
 
 void TrueTypeWriter::addGlyph(uint32_t code, const std::vector<Contour>& contours,

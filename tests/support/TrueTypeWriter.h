@@ -23,6 +23,8 @@ public:
     // A star polygon around (radius, radius): `points` (odd) points on the circle, each joined to
     // the one nearly opposite, so that every edge crosses almost every other.
     static Contour star(int points, int16_t radius);
+    // A plain rectangle from the origin, clockwise as an outer contour goes.
+    static Contour rectangle(int16_t width, int16_t height);
 
     explicit TrueTypeWriter(uint16_t unitsPerEm = 1000);
     void addGlyph(uint32_t code, const std::vector<Contour>& contours, uint16_t advance);

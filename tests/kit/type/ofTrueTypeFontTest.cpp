@@ -98,7 +98,7 @@ public:
 
 // A square 'A' at 1000 units to the em: 24 by 33.6 pixels at 48 pixels to the em.
 void addSquare(TrueTypeWriter& writer) {
-    writer.addGlyph('A', {{{0, 0, true}, {0, 700, true}, {500, 700, true}, {500, 0, true}}}, 600);
+    writer.addGlyph('A', {TrueTypeWriter::rectangle(500, 700)}, 600);
 }
 
 void expectTheSquare(const ofTrueTypeFont& font) {
