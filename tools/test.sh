@@ -11,8 +11,10 @@ jobs=$(nproc)
 status=0
 started=$SECONDS
 
+# -noreset: by default the server resets whenever its last client leaves, and refuses the
+# connections of tests that start in that moment; with tests in parallel, that moment comes.
 run_tests() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --test-dir "$1" --output-on-failure -j"$jobs" || status=1
 }
 

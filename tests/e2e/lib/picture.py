@@ -52,6 +52,30 @@ def centroid(points):
     return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
 
 
+# The sonar ring saturates stretches of line around the boat too, and a fish near the surface a
+# few pixels of its own, so the boat is taken as the densest patch of saturated pixels: the
+# 24-pixel square of 8-pixel cells that holds the most of them. Returns its centroid and how many
+# saturated pixels the patch holds.
+def boat_patch(data):
+    cells = {}
+    for x, y in brightest(data):
+        cells.setdefault((x // 8, y // 8), []).append((x, y))
+    if not cells:
+        return None
+
+    def block(c):
+        return [p for i in (-1, 0, 1) for j in (-1, 0, 1)
+                for p in cells.get((c[0] + i, c[1] + j), [])]
+
+    patch = max((block(c) for c in cells), key=len)
+    return centroid(patch), len(patch)
+
+
+def boat_at(data):
+    found = boat_patch(data)
+    return None if found is None else found[0]
+
+
 ok = True
 if check == "scanlines":
     # Scan lines lie some 8 pixels apart down any column: many separate lines in every quarter
@@ -63,20 +87,24 @@ if check == "scanlines":
             print(f"column {x}, rows {int(h * a)} to {int(h * b)}: {n} lines")
             ok = ok and n >= 12
 elif check == "boat":
-    points = brightest(rgb)
-    cx, cy = w / 2, h / 2
-    near = [p for p in points if (p[0] - cx) ** 2 + (p[1] - cy) ** 2 < 40 ** 2]
-    print(f"{len(points)} saturated pixels, {len(near)} of them within 40 of the centre")
-    if points:
-        print("centroid %.0f, %.0f" % centroid(points))
-    ok = len(near) >= 30 and len(near) >= 0.7 * len(points)
+    # The boat's patch lies at the centre: how much else saturates (the sonar ring's stretch of
+    # line, a fish) depends on when the picture falls, the boat's place does not.
+    found = boat_patch(rgb)
+    if found is None:
+        print("no saturated pixels")
+        ok = False
+    else:
+        (bx, by), size = found
+        off = ((bx - w / 2) ** 2 + (by - h / 2) ** 2) ** 0.5
+        print(f"boat patch of {size} saturated pixels at {bx:.0f}, {by:.0f}, {off:.0f} from the centre")
+        ok = size >= 30 and off < 20
 elif check == "steered":
     w2, h2, other = load(sys.argv[4])
-    a, b = brightest(other), brightest(rgb)
-    if not a or not b:
+    a, b = boat_at(other), boat_at(rgb)
+    if a is None or b is None:
         print("no boat in one of the pictures")
         sys.exit(1)
-    (ax, ay), (bx, by) = centroid(a), centroid(b)
+    (ax, ay), (bx, by) = a, b
     moved = ((ax - bx) ** 2 + (ay - by) ** 2) ** 0.5
     # The view kept still: away from the boat, nearly every lit pixel of either picture has a
     # lit pixel at or next to the same place in the other (the flicker, the glow and the sonar
@@ -104,22 +132,7 @@ elif check == "steered":
     ok = moved > 15 and fa >= 0.85 and fb >= 0.85
 elif check == "still":
     # The boat in both pictures, in the same place to within a few pixels: the glow and the
-    # flicker move the edge of its patch a little, a moving boat far more. The sonar ring
-    # saturates stretches of line around the boat too, so the boat is taken as the densest patch
-    # of saturated pixels: the 24-pixel square of 8-pixel cells that holds the most of them.
-    def boat_at(data):
-        cells = {}
-        for x, y in brightest(data):
-            cells.setdefault((x // 8, y // 8), []).append((x, y))
-        if not cells:
-            return None
-
-        def block(c):
-            return [p for i in (-1, 0, 1) for j in (-1, 0, 1)
-                    for p in cells.get((c[0] + i, c[1] + j), [])]
-
-        return centroid(max((block(c) for c in cells), key=len))
-
+    # flicker move the edge of its patch a little, a moving boat far more.
     w2, h2, other = load(sys.argv[4])
     a, b = boat_at(other), boat_at(rgb)
     if a is None or b is None:
