@@ -117,7 +117,7 @@ std::vector<Seed> seeds() {
         // silence of one-byte packets, as a crafted file holds it.
         {"silent-384k.ogg", OggWriter::silence(2, 384000, 2 * 384000), 0, 0,
          "unsupported sample rate of 384000 Hz (at most 192000)"},
-        {"silent-96k-claims-past-bytes.ogg",
+        {"claims-past-bytes.ogg",
          OggStreams::withLastGranule(OggWriter::silence(2, 96000, 10 * 96000), 301 * 96000), 0, 0,
          "more than 115200000 bytes decoded"},
     };
