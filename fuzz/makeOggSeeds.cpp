@@ -1,7 +1,7 @@
 // Writes the seed corpus of ofOggDecoderFuzz: small, valid Ogg Vorbis files of the shapes the
 // decoder has to tell apart (mono and stereo, one page of sound and several, a chain of streams,
-// streams multiplexed in one link, files whose last page claims a length far past any sound's),
-// each encoded by the tests' own writer. Then, or alone with
+// streams multiplexed in one link, files whose last page claims a length far past any sound's,
+// silence claiming a rate or a size past the limits), each encoded by the tests' own writer. Then, or alone with
 // --check, it decodes every seed and fails unless each decodes, or is refused, as listed.
 // Usage: makeOggSeeds DIR          writes the seeds into DIR and checks them
 //        makeOggSeeds --check DIR  checks the seeds already in DIR
@@ -113,6 +113,13 @@ std::vector<Seed> seeds() {
          OggStreams::chain(encode(1, blip, 440.0),
                            OggStreams::withLastGranule(monoHiss, largest - 100)),
          0, 0, "longer than 600 seconds"},
+        // A rate past what devices play, and a claim past the bytes though short of ten minutes:
+        // silence of one-byte packets, as a crafted file holds it.
+        {"silent-384k.ogg", OggWriter::silence(2, 384000, 2 * 384000), 0, 0,
+         "unsupported sample rate of 384000 Hz (at most 192000)"},
+        {"claims-past-bytes.ogg",
+         OggStreams::withLastGranule(OggWriter::silence(2, 96000, 10 * 96000), 301 * 96000), 0, 0,
+         "more than 115200000 bytes decoded"},
     };
 }
 

@@ -78,9 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                sound.samples.size() % size_t(sound.channels) != 0)) {
         std::abort();
     }
-    // No sound longer than ten minutes is held, whatever its pages claim.
-    const size_t maxFrames = size_t(600) * size_t(sound.sampleRate);
-    if (ok && sound.samples.size() / size_t(sound.channels) > maxFrames) {
+    // No sound longer than ten minutes, at a rate past what devices play or of more bytes than
+    // the limit is held, whatever its pages claim.
+    const size_t maxFrames = size_t(ofOggDecoder::maxSeconds) * size_t(sound.sampleRate);
+    if (ok && (sound.sampleRate > ofOggDecoder::maxSampleRate ||
+               sound.samples.size() / size_t(sound.channels) > maxFrames ||
+               sound.samples.size() * sizeof(int16_t) > ofOggDecoder::maxBytes)) {
         std::abort();
     }
     return 0;

@@ -201,6 +201,11 @@ timed("levelBench", "BM_LevelUpdatePlaying", "us", 10, "Level::update, steady (m
 timed("objectsBench", "BM_RodUpdate", "us", 3, "Rod::update, a fish on (median)")
 timed("objectsBench", "BM_RodUpdateLineOut", "us", 3, "Rod::update, nothing on (median)")
 timed("levelBench", "BM_LevelBegin", "ms", 5, "Level::begin (median)")
+# Crafted sounds are refused, or stopped at the byte limit, within bounded time.
+timed("soundBench", "BM_DecodeTenMinutesClaimedAt384k", "ms", 10,
+      "241 KB of silence claiming 10 min at 384 kHz, refused")
+timed("soundBench", "BM_DecodeSilencePastTheBytes", "ms", 3000,
+      "10 min of 192 kHz silence claiming 1 s, stopped at the bytes")
 empty = bench_median("frameBench", "BM_EmptyFrame")
 for bench, target, what in (("BM_LevelFrame", 4, "level frame, composed and swapped (median)"),
                             ("BM_LongestInterludeFrame", 3, "longest interlude frame (median)")):

@@ -2,7 +2,6 @@
 
 #include <GL/glew.h>
 #include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -180,8 +179,9 @@ class PlyBody {
 public:
     PlyBody(const std::string& text, size_t start) : data(text), pos(start) {}
 
-    // The next token as a number a float can hold, as every value kept is a float (past its
-    // range the cast would make infinity); false at the end of the data or on anything else.
+    // The next token as a number of any size: a value nothing keeps may be whatever its
+    // property's type holds (a double timestamp of 1e300). False at the end of the data or on
+    // a token that is not a number.
     bool nextNumber(double& out) {
         while (pos < data.size() && isSpace(data[pos])) pos++;
         if (pos >= data.size()) return false;
@@ -190,8 +190,7 @@ public:
         token.assign(data, start, pos - start);
         char* end = nullptr;
         out = std::strtod(token.c_str(), &end);
-        // Also false for infinity and NaN.
-        return end == token.c_str() + token.size() && std::fabs(out) <= FLT_MAX;
+        return end == token.c_str() + token.size();
     }
 
 private:
@@ -199,6 +198,14 @@ private:
     size_t pos;
     std::string token;
 };
+
+// Every coordinate kept is a float, so it is judged as one: past the float range the cast makes
+// infinity, while the largest float as "%.9g" writes it (3.40282347e+38), a little above FLT_MAX
+// in a double, rounds to FLT_MAX itself.
+bool toFloat(double value, float& out) {
+    out = (float)value;
+    return std::isfinite(out);
+}
 
 bool parseHeader(const std::string& text, std::vector<PlyElement>& elements, size_t& bodyStart,
                  std::string& error) {
@@ -285,9 +292,14 @@ bool parseBody(const std::string& text, size_t bodyStart, const std::vector<PlyE
                     return false;
                 }
                 if (!p.isList) {
-                    if (isVertex && p.name == "x") v.x = (float)value;
-                    if (isVertex && p.name == "y") v.y = (float)value;
-                    if (isVertex && p.name == "z") v.z = (float)value;
+                    float* kept = nullptr;
+                    if (isVertex && p.name == "x") kept = &v.x;
+                    if (isVertex && p.name == "y") kept = &v.y;
+                    if (isVertex && p.name == "z") kept = &v.z;
+                    if (kept != nullptr && !toFloat(value, *kept)) {
+                        error = "a coordinate of \"" + e.name + "\" past the range of a float";
+                        return false;
+                    }
                     continue;
                 }
                 if (value < 0 || value != std::floor(value)) {

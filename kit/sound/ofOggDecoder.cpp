@@ -11,11 +11,6 @@
 
 namespace {
 
-// Whole sounds live in memory; refusing anything longer keeps a tiny file that claims (or
-// decodes to) hours of audio from taking all the memory there is.
-const long long maxSeconds = 600;
-const int maxSampleRate = 384000;
-
 // vorbisfile reads through these, so the file is read from disk exactly once and the end of
 // the stream can be checked on the same bytes.
 struct MemoryFile {
@@ -87,8 +82,9 @@ bool checkFormat(OggVorbis_File& vf, ofDecodedSound& out, std::string& error) {
         error = "only mono and stereo sounds are supported";
         return false;
     }
-    if (rate < 1 || rate > maxSampleRate) {
-        error = "unsupported sample rate";
+    if (rate < 1 || rate > ofOggDecoder::maxSampleRate) {
+        error = "unsupported sample rate of " + std::to_string(info->rate) + " Hz (at most " +
+                std::to_string(ofOggDecoder::maxSampleRate) + ")";
         return false;
     }
     out.channels = channels;
@@ -107,8 +103,21 @@ bool rewind(OggVorbis_File& vf, std::string& error) {
     return true;
 }
 
-std::string tooLong() {
-    return "longer than " + std::to_string(maxSeconds) + " seconds";
+// The samples a sound of this format may hold, and what to say when a file holds more: at low
+// rates the ten minutes are the limit, at high ones the bytes.
+struct SampleLimit {
+    size_t samples;
+    std::string refusal;
+};
+
+SampleLimit sampleLimit(const ofDecodedSound& sound) {
+    const size_t bySeconds =
+        size_t(ofOggDecoder::maxSeconds) * size_t(sound.sampleRate) * size_t(sound.channels);
+    const size_t byBytes = ofOggDecoder::maxBytes / sizeof(int16_t);
+    if (bySeconds <= byBytes) {
+        return {bySeconds, "longer than " + std::to_string(ofOggDecoder::maxSeconds) + " seconds"};
+    }
+    return {byBytes, "more than " + std::to_string(ofOggDecoder::maxBytes) + " bytes decoded"};
 }
 
 // Room for `count` more samples, never more than `limit` in all: the vector's own doubling
@@ -130,11 +139,12 @@ bool makeRoom(std::vector<int16_t>& samples, size_t count, size_t limit) {
 // any 64-bit number: it is held to the room that is left before anything is counted from it,
 // and the samples decoded are held to the same limit as they come.
 bool readAll(OggVorbis_File& vf, ofDecodedSound& out, std::string& error) {
-    const size_t maxSamples = size_t(maxSeconds) * size_t(out.sampleRate) * size_t(out.channels);
+    const SampleLimit limit = sampleLimit(out);
+    const size_t maxSamples = limit.samples;
     const size_t room = maxSamples - out.samples.size();
     ogg_int64_t claimed = ov_pcm_total(&vf, -1);
     if (claimed > 0 && static_cast<unsigned long long>(claimed) > room / size_t(out.channels)) {
-        error = tooLong();
+        error = limit.refusal;
         return false;
     }
     if (claimed > 0) {
@@ -154,7 +164,7 @@ bool readAll(OggVorbis_File& vf, ofDecodedSound& out, std::string& error) {
         }
         size_t count = static_cast<size_t>(bytes) / sizeof(int16_t);
         if (count > maxSamples - out.samples.size()) {
-            error = tooLong();
+            error = limit.refusal;
             return false;
         }
         if (!makeRoom(out.samples, count, maxSamples)) {

@@ -17,6 +17,16 @@ struct ofDecodedSound {
 // On failure `error` says why and `out` is left empty.
 class ofOggDecoder {
 public:
+    // Whole sounds live in memory, so a file is held to what a sound can be, whatever it claims:
+    // at most ten minutes; at a rate a sound device plays (OpenAL Soft takes a buffer of any
+    // rate and resamples it, but HD Audio and the usual USB and HDMI outputs stop at 192 kHz,
+    // and above it is only sound nobody hears); and never more bytes than ten minutes of 48 kHz
+    // stereo, so a high rate cannot multiply the ten minutes into a gigabyte decoded from a
+    // file of a few hundred KB.
+    static constexpr long long maxSeconds = 600;
+    static constexpr int maxSampleRate = 192000;
+    static constexpr size_t maxBytes = size_t(maxSeconds) * 48000 * 2 * sizeof(int16_t);
+
     static bool decode(const unsigned char* data, size_t size, ofDecodedSound& out,
                        std::string& error);
     static bool decodeFile(const std::string& path, ofDecodedSound& out, std::string& error);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,6 +102,37 @@ TEST_F(ofMeshTest, SkipsElementsAndPropertiesItDoesNotUse) {
     EXPECT_EQ(mesh.getIndices(), (std::vector<ofIndexType>{1, 0}));
 }
 
+// Only x, y and z are kept, and each is judged as the float it becomes; whatever else a vertex
+// carries is read past, however large.
+TEST_F(ofMeshTest, JudgesOnlyTheValuesItKeepsAndThoseAsFloats) {
+    const std::string header =
+        "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
+        "property float z\nproperty double time\nproperty list uchar double samples\n"
+        "end_header\n";
+    const float largest = std::numeric_limits<float>::max();
+    const struct {
+        const char* name;
+        const char* values;
+        ofVec3f vertex;
+    } cases[] = {
+        {"the largest float as %.9g writes it", "3.40282347e+38 -3.40282347e+38 1 0 0",
+         ofVec3f(largest, -largest, 1)},
+        {"just short of halfway past the largest float", "1 3.4028235677e38 2 0 0",
+         ofVec3f(1, largest, 2)},
+        {"a double time of 1e300 nothing keeps", "1 2 3 1e300 0", ofVec3f(1, 2, 3)},
+        {"a list of doubles nothing keeps", "1 2 3 0 3 -1e300 1e300 4e-320", ofVec3f(1, 2, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofMesh mesh;
+        const int errors = ofGetLogCount(OF_LOG_ERROR);
+        loadBytes(mesh, header + c.values + "\n");
+        EXPECT_EQ(ofGetLogCount(OF_LOG_ERROR), errors);
+        EXPECT_EQ(mesh.getNumVertices(), 1u);
+        EXPECT_EQ(mesh.getVertex(0), c.vertex);
+    }
+}
+
 // Every malformed file leaves the mesh empty (whatever it held before) and logs an error.
 TEST_F(ofMeshTest, MalformedFilesLeaveTheMeshEmpty) {
     const std::string header =
@@ -129,6 +161,9 @@ TEST_F(ofMeshTest, MalformedFilesLeaveTheMeshEmpty) {
         {"coordinate above float range", header + "0 0 0\n1e300 1 1\n2 0 1\n"},
         {"coordinate below float range", header + "0 0 0\n1 1 -1e300\n2 0 1\n"},
         {"coordinate just past the largest float", header + "0 0 0\n1 3.5e38 1\n2 0 1\n"},
+        {"coordinate of 1e39", header + "0 0 0\n1 1 1e39\n2 0 1\n"},
+        {"coordinate just past halfway beyond the largest float",
+         header + "0 0 0\n3.4028235678e38 1 1\n2 0 1\n"},
         {"index past the vertices", header + "0 0 0\n1 1 1\n2 0 2\n"},
         {"negative index", header + "0 0 0\n1 1 1\n2 0 -1\n"},
         {"fractional index", header + "0 0 0\n1 1 1\n2 0 0.5\n"},

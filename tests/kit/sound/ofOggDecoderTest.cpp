@@ -242,6 +242,47 @@ TEST(ofOggDecoder, RefusesAFileThatClaimsTooLongASound) {
     EXPECT_TRUE(decodes(OggStreams::withLastGranule(mono, cap), error)) << error;
 }
 
+// A rate or a length is the file's word too: a few KB of one-byte silent packets can claim
+// minutes of sound at any rate. What a file may decode to is held to a rate a sound device plays
+// and to a number of bytes, not only to ten minutes of whatever rate it claims.
+TEST(ofOggDecoder, HoldsASoundToADevicesRateAndToItsBytes) {
+    const int64_t byteFrames = int64_t(ofOggDecoder::maxBytes / sizeof(int16_t));   // in mono
+    const std::vector<unsigned char> silence96k = OggWriter::silence(2, 96000, 10 * 96000);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* refusal;   // empty when the sound decodes whole
+    };
+    std::vector<Case> cases = {
+        {"stereo at 384 kHz, one second", OggWriter::silence(2, 384000, 384000),
+         "unsupported sample rate of 384000 Hz (at most 192000)"},
+        {"mono at 192001 Hz, one second", OggWriter::silence(1, 192001, 192001),
+         "unsupported sample rate of 192001 Hz (at most 192000)"},
+        {"eight channels at 48 kHz, ten minutes", OggWriter::silence(8, 48000, 600 * 48000),
+         "only mono and stereo sounds are supported"},
+        {"stereo at 192 kHz, one second", OggWriter::silence(2, 192000, 192000), ""},
+        // Ten minutes of 48 kHz stereo are 300 s at 96 kHz: a claim past them is refused before
+        // anything is decoded, though it is short of ten minutes. (Ten seconds fill two pages,
+        // so the claim on the last is not cancelled by the start position on the first.)
+        {"stereo at 96 kHz claiming one frame past the bytes",
+         OggStreams::withLastGranule(silence96k, byteFrames / 2 + 1),
+         "more than 115200000 bytes decoded"},
+        {"stereo at 96 kHz claiming the bytes exactly",
+         OggStreams::withLastGranule(silence96k, byteFrames / 2), ""},
+        // A file that claims one second and holds more than the bytes is stopped as it passes
+        // them, not decoded to its end. (The claim trims the last block, so two past.)
+        {"mono at 192 kHz claiming one second, holding a block past the bytes",
+         OggStreams::withLastGranule(OggWriter::silence(1, 192000, byteFrames + 4096), 192000),
+         "more than 115200000 bytes decoded"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        std::string error;
+        EXPECT_EQ(decodes(c.bytes, error), *c.refusal == '\0') << c.name << ": " << error;
+        EXPECT_EQ(error, c.refusal) << c.name;
+    }
+}
+
 TEST(ofOggDecoder, ReportsAMissingFile) {
     ofDecodedSound sound;
     std::string error;

@@ -317,6 +317,11 @@ void writeTruncated(const std::string& path) {
     OggWriter::writeBytes(path, bytes);
 }
 
+// A second of silence claiming a rate no device plays, which the player would have resampled.
+void writeRateAboveDevices(const std::string& path) {
+    OggWriter::writeBytes(path, OggWriter::silence(2, 384000, 384000));
+}
+
 class ofSoundPlayerBadFileTest : public ofSoundPlayerTest,
                                  public ::testing::WithParamInterface<BadFile> {};
 
@@ -352,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ofSoundPlayerBadFileTest,
                          ::testing::Values(BadFile{"missing", leaveMissing},
                                            BadFile{"empty", writeEmpty},
                                            BadFile{"garbage", writeGarbage},
-                                           BadFile{"truncated", writeTruncated}),
+                                           BadFile{"truncated", writeTruncated},
+                                           BadFile{"rateAboveDevices", writeRateAboveDevices}),
                          [](const ::testing::TestParamInfo<BadFile>& file) {
                              return std::string(file.param.name);
                          });
