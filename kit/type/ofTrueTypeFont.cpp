@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ofLog.h"
+#include "ofOutlineCrossings.h"
 #include "ofUtils.h"
 
 static const int CHARACTER_CODES = 256;
@@ -191,43 +192,6 @@ static void addRing(ofPolyline& ring, float simplifyAmt, ofPath& path) {
     }
 }
 
-static bool edgesCross(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c, const ofVec3f& d) {
-    // Most pairs of a glyph's edges lie apart: their spans on x or y do not even meet.
-    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
-        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y)) {
-        return false;
-    }
-    auto side = [](const ofVec3f& p, const ofVec3f& q, const ofVec3f& r) {
-        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-    };
-    const float abc = side(a, b, c), abd = side(a, b, d);
-    const float cda = side(c, d, a), cdb = side(c, d, b);
-    return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) &&
-           ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
-}
-
-// Where the edges of a path's outlines cross one another, counted up to `limit`. Every pair of
-// edges is tried: the points-squared allowance already bounds what that costs.
-static int crossings(const std::vector<ofPolyline>& outlines, int limit) {
-    int found = 0;
-    for (size_t ra = 0; ra < outlines.size(); ++ra) {
-        const ofPolyline& r = outlines[ra];
-        for (size_t i = 0; i < r.size(); ++i) {
-            const ofVec3f& a = r[i];
-            const ofVec3f& b = r[(i + 1) % r.size()];
-            for (size_t rb = ra; rb < outlines.size(); ++rb) {
-                const ofPolyline& q = outlines[rb];
-                for (size_t j = rb == ra ? i + 1 : 0; j < q.size(); ++j) {
-                    if (edgesCross(a, b, q[j], q[(j + 1) % q.size()]) && ++found == limit) {
-                        return found;
-                    }
-                }
-            }
-        }
-    }
-    return found;
-}
-
 static void logLeftOut(const std::string& fontPath, int code, const std::string& why) {
     std::string character = "character " + std::to_string(code);
     if (code > ' ' && code < 127) {
@@ -263,7 +227,7 @@ static bool outlineToPath(FT_Outline* outline, float simplifyAmt, const std::str
         path.clear();
         return false;
     }
-    if (crossings(path.getOutline(), MAX_GLYPH_CROSSINGS + 1) > MAX_GLYPH_CROSSINGS) {
+    if (ofCountCrossings(path.getOutline(), MAX_GLYPH_CROSSINGS + 1) > MAX_GLYPH_CROSSINGS) {
         const std::string limit = std::to_string(MAX_GLYPH_CROSSINGS);
         logLeftOut(fontPath, code, "crosses itself in more than " + limit + " places; left out");
         path.clear();
