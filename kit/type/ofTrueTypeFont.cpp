@@ -19,7 +19,7 @@ static const float LINE_HEIGHT_PER_POINT = 1.43f;
 // fine enough that the flattening error stays far below the simplification tolerance.
 static const float CURVE_STEP = 1.0f;
 static const int MAX_CURVE_PIECES = 64;
-// The limits below were set against 73 real fonts of Debian's font packages (CabinSketch, Dustin's,
+// The limits below were set against 92 real fonts of Debian's font packages (CabinSketch, Dustin's,
 // Freefont, URW's base 35, handwriting and display faces) loaded as the game loads its own, and
 // each is at least four times what the heaviest of them needs.
 //

@@ -499,8 +499,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeptGlyphs{"SketchedFace", std::vector<std::vector<TrueTypeWriter::Contour>>(40, sketchyGlyph()), 0},
         // Six squares of 3,841 points once cut, four corners once simplified.
         KeptGlyphs{"SquaresOfCurves", std::vector<std::vector<TrueTypeWriter::Contour>>(6, {squareOfCurves(15)}), 4},
-        // 10,240 points at the usual pieces: cut coarser, the same four corners.
-        KeptGlyphs{"CurvesPastTheWalkBudget", {{squareOfCurves(40)}}, 4},
+        // Three rings of 64 arcs, some 12,000 points at the usual pieces: cut coarser.
+        KeptGlyphs{"CurvesPastTheWalkBudget",
+                   {{TrueTypeWriter::ring(15000, 15000, 15000, 64),
+                     TrueTypeWriter::ring(15000, 15000, 12000, 64),
+                     TrueTypeWriter::ring(15000, 15000, 9000, 64)}},
+                   0},
         // Exactly the cap, in one contour or four.
         KeptGlyphs{"OneContourAtTheCap", {{TrueTypeWriter::zigzag(4096, 6, 1000, 0, 0)}}, 4096},
         KeptGlyphs{"FourContoursAtTheCap",
