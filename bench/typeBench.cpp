@@ -140,14 +140,17 @@ BENCHMARK(BM_DrawPlacedText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Loading crafted fonts: a plain square and `copies` glyphs of one costly outline. A comb of 999
 // round teeth (some hundred thousand points once cut) and a star of 401 points crossing itself
-// some 80,000 times are left out; four straight combs of 4,095 points, which no simplification
-// thins, are as costly as a font's limits let its outlines be.
-static void BM_LoadCraftedFont(benchmark::State& state, const TrueTypeWriter::Contour& outline,
+// some 80,000 times are left out. Four rings of 4,091 points of long parallel sheared diagonals,
+// crossing nowhere, are walked, simplified and counted for crossings, then refused together as
+// too costly to tessellate; three zigzags of 4,095 corners are as much as a font's limits let it
+// tessellate. Every one of the 256 codes holding three rings past the walk's budget is the most a
+// font can make the walk and the simplification do before it is refused.
+static void BM_LoadCraftedFont(benchmark::State& state, const std::vector<TrueTypeWriter::Contour>& outline,
                                int copies) {
     TrueTypeWriter writer;
     writer.addGlyph('A', {TrueTypeWriter::rectangle(500, 700)}, 600);
     for (int i = 0; i < copies; ++i) {
-        writer.addGlyph((uint32_t)('B' + i), {outline}, 600);
+        writer.addGlyph((uint32_t)(('A' + 1 + i) % 256), outline, 600);
     }
     const std::string path = "/tmp/typeBench-" + std::to_string(::getpid()) + ".ttf";
     writer.write(path);
@@ -161,12 +164,37 @@ static void BM_LoadCraftedFont(benchmark::State& state, const TrueTypeWriter::Co
     ofSetLogLevel(OF_LOG_NOTICE);
     std::remove(path.c_str());
 }
-BENCHMARK_CAPTURE(BM_LoadCraftedFont, combGlyph, TrueTypeWriter::comb(999, 32, 1000, true), 1)
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, combGlyph, {TrueTypeWriter::comb(999, 32, 1000, true)}, 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadCraftedFont, starGlyph, TrueTypeWriter::star(401, 15000), 1)
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, starGlyph, {TrueTypeWriter::star(401, 15000)}, 1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadCraftedFont, atTheLimits, TrueTypeWriter::comb(1023, 32, 1000, false), 4)
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, shearedDiagonals,
+                  {TrueTypeWriter::zigzag(4091, 6, 1000, 4000, 0)}, 4)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, atTheLimits, {TrueTypeWriter::zigzag(4095, 6, 1000, 4000, 0)},
+                  3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCraftedFont, everyCodePastTheWalkBudget,
+                  {TrueTypeWriter::ring(15000, 15000, 15000, 64),
+                   TrueTypeWriter::ring(15000, 15000, 12000, 64),
+                   TrueTypeWriter::ring(15000, 15000, 9000, 64)},
+                  255)
+    ->Unit(benchmark::kMillisecond);
+
+// The slowest to load of the real fonts the font tests load (fonts-cabinsketch).
+static void BM_LoadRealFont(benchmark::State& state) {
+    const std::string file = "/usr/share/fonts/truetype/cabinsketch/CabinSketch-Bold.ttf";
+    if (!std::ifstream(file).good()) {
+        state.SkipWithError("install fonts-cabinsketch (tools/setup.sh does)");
+        return;
+    }
+    for (auto _ : state) {
+        ofTrueTypeFont f;
+        f.loadFont(file, 36, true, true, true, 0.3f, 0);
+        benchmark::DoNotOptimize(f.getAdvance('A'));
+    }
+}
+BENCHMARK(BM_LoadRealFont)->Unit(benchmark::kMillisecond);
 
 // The game's own font, as it loads at start.
 static void BM_LoadFont(benchmark::State& state) {

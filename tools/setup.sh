@@ -14,6 +14,7 @@ packages=(
   libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick openbox faketime
   sox libsox-fmt-all vorbis-tools
   fonts-dejavu-core
+  fonts-cabinsketch fonts-dustin fonts-dkg-handwriting fonts-bwht
   python3
 )
 

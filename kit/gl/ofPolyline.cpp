@@ -50,9 +50,14 @@ static float distanceToSegment(const ofVec3f& p, const ofVec3f& a, const ofVec3f
 }
 
 // Ramer-Douglas-Peucker over the run first..last of the ring (indices taken modulo the point
-// count, so a run may wrap past the end of a closed outline). Marks the points that stay.
+// count, so a run may wrap past the end of a closed outline). Marks the points that stay. Each
+// run costs a distance for every point inside it; `budget` is what is left of those for the
+// whole line. Real outlines split near their middles and cost about n log n, but a crafted one
+// (a comb, a spiral) splits next to an end every time and costs n squared: once the budget is
+// spent, a run too far from its chord is split at its middle index instead of its farthest
+// point, which keeps every dropped point within the tolerance and the rest at n log n.
 static void simplifyRun(const std::vector<ofVec3f>& pts, size_t first, size_t last, float tolerance,
-                        std::vector<char>& keep) {
+                        long long& budget, std::vector<char>& keep) {
     const size_t n = pts.size();
     std::vector<std::pair<size_t, size_t>> runs;
     runs.emplace_back(first, last);
@@ -61,6 +66,7 @@ static void simplifyRun(const std::vector<ofVec3f>& pts, size_t first, size_t la
         runs.pop_back();
         const ofVec3f& a = pts[from % n];
         const ofVec3f& b = pts[to % n];
+        const bool exact = budget > 0;
         float worst = -1;
         size_t worstAt = from;
         for (size_t i = from + 1; i < to; ++i) {
@@ -70,12 +76,24 @@ static void simplifyRun(const std::vector<ofVec3f>& pts, size_t first, size_t la
                 worstAt = i;
             }
         }
+        budget -= (long long)(to - from - 1);
         if (worstAt != from && worst > tolerance) {
-            keep[worstAt % n] = 1;
-            runs.emplace_back(from, worstAt);
-            runs.emplace_back(worstAt, to);
+            const size_t at = exact ? worstAt : from + (to - from) / 2;
+            keep[at % n] = 1;
+            runs.emplace_back(from, at);
+            runs.emplace_back(at, to);
         }
     }
+}
+
+// Distances Douglas-Peucker may spend on a line of n points before it falls back to middle
+// splits: four times n log2 n, where no glyph of the real fonts measured comes past 1.06 times.
+static long long simplifyBudget(size_t n) {
+    long long log2n = 1;
+    while (((size_t)1 << log2n) < n) {
+        ++log2n;
+    }
+    return 4 * (long long)n * log2n;
 }
 
 void ofPolyline::simplify(float tolerance) {
@@ -84,9 +102,10 @@ void ofPolyline::simplify(float tolerance) {
         return;
     }
     std::vector<char> keep(n, 0);
+    long long budget = simplifyBudget(n);
     if (!closed) {
         keep[0] = keep[n - 1] = 1;
-        simplifyRun(points, 0, n - 1, tolerance, keep);
+        simplifyRun(points, 0, n - 1, tolerance, budget, keep);
     } else {
         // A ring has no ends, so anchor it on two true corners, chosen independently of where the
         // outline happens to start: the point farthest from the centroid lies on the convex hull
@@ -117,8 +136,8 @@ void ofPolyline::simplify(float tolerance) {
                 std::swap(a, b);
             }
             keep[b] = 1;
-            simplifyRun(points, a, b, tolerance, keep);
-            simplifyRun(points, b, a + n, tolerance, keep);
+            simplifyRun(points, a, b, tolerance, budget, keep);
+            simplifyRun(points, b, a + n, tolerance, budget, keep);
         }
     }
     size_t out = 0;

@@ -22,7 +22,8 @@ public:
     bool isClosed() const;
     // Drops points that lie within tolerance of the line through their neighbours
     // (Ramer-Douglas-Peucker). An open line keeps both ends; a closed one is simplified as a ring
-    // anchored on two of its corners, wherever it starts.
+    // anchored on two of its corners, wherever it starts. Costs at most about n log n: a line that
+    // would take Douglas-Peucker longer is finished by splitting at middles, still within tolerance.
     void simplify(float tolerance = 0.3f);
     void draw() const;
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ofLog.h"
+#include "ofOutlineCrossings.h"
 #include "ofUtils.h"
 
 static const int CHARACTER_CODES = 256;
@@ -18,17 +19,25 @@ static const float LINE_HEIGHT_PER_POINT = 1.43f;
 // fine enough that the flattening error stays far below the simplification tolerance.
 static const float CURVE_STEP = 1.0f;
 static const int MAX_CURVE_PIECES = 64;
-// Simplifying and tessellating an outline can take time up to the square of its points (a
-// comb-shaped one does), so a crafted glyph of thousands of points would stall the load. A glyph
-// may be cut into at most this many points, nine times what real ones need (hyperspace's largest,
-// '@', has 470 at 36 points); and the glyphs of one font together may cost at most this much,
-// counted as the sum of each glyph's points squared: four glyphs at the limit, or all of
-// hyperspace at 36 points (3.6 million) eighteen times.
+// The limits below were set against 92 real fonts of Debian's font packages (CabinSketch, Dustin's,
+// Freefont, URW's base 35, handwriting and display faces) loaded as the game loads its own, and
+// each is at least four times what the heaviest of them needs.
+//
+// A glyph is cut into at most this many points: a glyph whose curves would make more is cut
+// coarser, each curve losing pieces in proportion, so crafted curves cannot make the walk and the
+// simplification long. The largest real glyph makes 1,564 (CabinSketch Bold's 'W').
+static const long long MAX_FLATTENED_POINTS = 8192;
+// Tessellating takes GLU time up to the square of a glyph's points (a comb of 4,094 takes some
+// 100 ms), so what it is given is bounded twice, both counted in the points simplification keeps:
+// a glyph keeps at most MAX_GLYPH_POINTS (the largest real one keeps 450), and a font's glyphs
+// together at most MAX_FONT_POINTS_SQUARED, each glyph's points squared (CabinSketch Bold's come
+// to 8.6 million; three glyphs at the cap reach it). The font is judged as a whole, so which
+// glyphs stay never depends on the order of the characters.
 static const size_t MAX_GLYPH_POINTS = 4096;
-static const long long MAX_FONT_POINTS_SQUARED = 1LL << 26;
+static const long long MAX_FONT_POINTS_SQUARED = 3LL << 24;
 // The tessellator makes a vertex at each place where the outline crosses itself, and its time
 // grows fast with them: a star of 400 points, 80,000 crossings, takes seconds. Real glyphs cross
-// themselves nowhere or in a few places.
+// themselves nowhere or in a few places (at most 38 in the fonts measured).
 static const int MAX_GLYPH_CROSSINGS = 256;
 
 ofTrueTypeFont::ofTrueTypeFont() : loaded(false), contours(false), size(0), lineHeight(0) {}
@@ -43,8 +52,14 @@ struct OutlineWalk {
     std::vector<ofPolyline> rings;
     size_t ringCount = 0;
     ofVec3f pen;
-    size_t points = 0;
-    bool tooManyPoints = false;
+    // What the walk makes: its points (counted on past the budget, stored only within it), and
+    // of them those that curves make, and the curves.
+    long long points = 0;
+    long long curvePoints = 0;
+    long long curves = 0;
+    // Past the budget, every curve keeps its first piece and `spare` of the `extra` others.
+    long long spare = 0;
+    long long extra = 0;
 };
 }
 
@@ -52,22 +67,28 @@ static ofVec3f toPixels(const FT_Vector* v) {
     return ofVec3f(v->x / 64.0f, -v->y / 64.0f, 0);
 }
 
-// False once the glyph is full: the callback's error then ends FreeType's walk at once.
-static bool addPoint(OutlineWalk& walk, const ofVec3f& p) {
-    if (walk.points == MAX_GLYPH_POINTS) {
-        walk.tooManyPoints = true;
-        return false;
-    }
+static bool overBudget(const OutlineWalk& walk) { return walk.points > MAX_FLATTENED_POINTS; }
+
+static void addPoint(OutlineWalk& walk, const ofVec3f& p) {
     walk.points++;
-    walk.rings[walk.ringCount - 1].addVertex(p);
-    return true;
+    if (!overBudget(walk)) {
+        walk.rings[walk.ringCount - 1].addVertex(p);
+    }
 }
 
-static const int STOP_WALK = 1;
-
-static int curvePieces(float controlLength) {
-    int n = (int)std::ceil(controlLength / CURVE_STEP);
-    return std::clamp(n, 1, MAX_CURVE_PIECES);
+// The pieces a curve is cut into; a walk past the budget only counts them.
+static int curvePieces(OutlineWalk& walk, float controlLength) {
+    long long n = std::clamp((int)std::ceil(controlLength / CURVE_STEP), 1, MAX_CURVE_PIECES);
+    walk.curves++;
+    walk.curvePoints += n;
+    if (walk.extra > 0) {
+        n = 1 + (n - 1) * walk.spare / walk.extra;
+    }
+    if (overBudget(walk) || walk.points + n > MAX_FLATTENED_POINTS) {
+        walk.points += n;
+        return 0;
+    }
+    return (int)n;
 }
 
 static int onMoveTo(const FT_Vector* to, void* user) {
@@ -77,13 +98,15 @@ static int onMoveTo(const FT_Vector* to, void* user) {
     }
     walk.rings[walk.ringCount++].clear();
     walk.pen = toPixels(to);
-    return addPoint(walk, walk.pen) ? 0 : STOP_WALK;
+    addPoint(walk, walk.pen);
+    return 0;
 }
 
 static int onLineTo(const FT_Vector* to, void* user) {
     OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
     walk.pen = toPixels(to);
-    return addPoint(walk, walk.pen) ? 0 : STOP_WALK;
+    addPoint(walk, walk.pen);
+    return 0;
 }
 
 static int onConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
@@ -91,13 +114,11 @@ static int onConicTo(const FT_Vector* control, const FT_Vector* to, void* user) 
     const ofVec3f p0 = walk.pen;
     const ofVec3f p1 = toPixels(control);
     const ofVec3f p2 = toPixels(to);
-    const int n = curvePieces(p0.distance(p1) + p1.distance(p2));
+    const int n = curvePieces(walk, p0.distance(p1) + p1.distance(p2));
     for (int i = 1; i <= n; ++i) {
         float t = (float)i / n;
         float u = 1 - t;
-        if (!addPoint(walk, p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t))) {
-            return STOP_WALK;
-        }
+        addPoint(walk, p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t));
     }
     walk.pen = p2;
     return 0;
@@ -110,14 +131,12 @@ static int onCubicTo(const FT_Vector* control1, const FT_Vector* control2, const
     const ofVec3f p1 = toPixels(control1);
     const ofVec3f p2 = toPixels(control2);
     const ofVec3f p3 = toPixels(to);
-    const int n = curvePieces(p0.distance(p1) + p1.distance(p2) + p2.distance(p3));
+    const int n = curvePieces(walk, p0.distance(p1) + p1.distance(p2) + p2.distance(p3));
     for (int i = 1; i <= n; ++i) {
         float t = (float)i / n;
         float u = 1 - t;
-        if (!addPoint(walk, p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) +
-                                p3 * (t * t * t))) {
-            return STOP_WALK;
-        }
+        addPoint(walk, p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) +
+                           p3 * (t * t * t));
     }
     walk.pen = p3;
     return 0;
@@ -126,13 +145,33 @@ static int onCubicTo(const FT_Vector* control1, const FT_Vector* control2, const
 static void walkOutline(FT_Outline* outline, OutlineWalk& walk) {
     walk.ringCount = 0;
     walk.points = 0;
-    walk.tooManyPoints = false;
+    walk.curvePoints = 0;
+    walk.curves = 0;
     FT_Outline_Funcs funcs = {};
     funcs.move_to = onMoveTo;
     funcs.line_to = onLineTo;
     funcs.conic_to = onConicTo;
     funcs.cubic_to = onCubicTo;
     FT_Outline_Decompose(outline, &funcs, &walk);
+}
+
+// The outline cut into rings of at most MAX_FLATTENED_POINTS: as fine as CURVE_STEP when that
+// fits, as every real glyph does, else walked again with each curve's pieces cut down in
+// proportion. False when even a piece a curve is too many.
+static bool flattenOutline(FT_Outline* outline, OutlineWalk& walk) {
+    walk.spare = walk.extra = 0;
+    walkOutline(outline, walk);
+    if (!overBudget(walk)) {
+        return true;
+    }
+    const long long others = walk.points - walk.curvePoints;
+    walk.spare = MAX_FLATTENED_POINTS - others - walk.curves;
+    walk.extra = walk.curvePoints - walk.curves;
+    if (walk.spare < 0) {
+        return false;
+    }
+    walkOutline(outline, walk);
+    return !overBudget(walk);
 }
 
 // FreeType repeats a contour's first point as its last; the ring closes by itself.
@@ -153,43 +192,6 @@ static void addRing(ofPolyline& ring, float simplifyAmt, ofPath& path) {
     }
 }
 
-static bool edgesCross(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c, const ofVec3f& d) {
-    // Most pairs of a glyph's edges lie apart: their spans on x or y do not even meet.
-    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
-        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y)) {
-        return false;
-    }
-    auto side = [](const ofVec3f& p, const ofVec3f& q, const ofVec3f& r) {
-        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-    };
-    const float abc = side(a, b, c), abd = side(a, b, d);
-    const float cda = side(c, d, a), cdb = side(c, d, b);
-    return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) &&
-           ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
-}
-
-// Where the edges of a path's outlines cross one another, counted up to `limit`. Every pair of
-// edges is tried: the points-squared allowance already bounds what that costs.
-static int crossings(const std::vector<ofPolyline>& outlines, int limit) {
-    int found = 0;
-    for (size_t ra = 0; ra < outlines.size(); ++ra) {
-        const ofPolyline& r = outlines[ra];
-        for (size_t i = 0; i < r.size(); ++i) {
-            const ofVec3f& a = r[i];
-            const ofVec3f& b = r[(i + 1) % r.size()];
-            for (size_t rb = ra; rb < outlines.size(); ++rb) {
-                const ofPolyline& q = outlines[rb];
-                for (size_t j = rb == ra ? i + 1 : 0; j < q.size(); ++j) {
-                    if (edgesCross(a, b, q[j], q[(j + 1) % q.size()]) && ++found == limit) {
-                        return found;
-                    }
-                }
-            }
-        }
-    }
-    return found;
-}
-
 static void logLeftOut(const std::string& fontPath, int code, const std::string& why) {
     std::string character = "character " + std::to_string(code);
     if (code > ' ' && code < 127) {
@@ -198,34 +200,39 @@ static void logLeftOut(const std::string& fontPath, int code, const std::string&
     ofLogError("ofTrueTypeFont", "loadFont(): \"" + fontPath + "\": " + character + " " + why);
 }
 
-// The glyph's outline as a path, tessellated; or false, with one error naming the font and the
-// character, when it has more points than a glyph may or than the font's allowance has left, or
-// crosses itself in too many places.
+static long long pointsOf(const ofPath& path) {
+    long long n = 0;
+    for (const ofPolyline& outline : path.getOutline()) {
+        n += (long long)outline.size();
+    }
+    return n;
+}
+
+// The glyph's outline as a simplified path, not yet tessellated; or false, with one error naming
+// the font and the character, when it is too large even cut coarsest, keeps more points than a
+// glyph may, or crosses itself in too many places.
 static bool outlineToPath(FT_Outline* outline, float simplifyAmt, const std::string& fontPath,
-                          int code, OutlineWalk& walk, long long& allowance, ofPath& path) {
-    walkOutline(outline, walk);
-    if (walk.tooManyPoints) {
-        const std::string limit = std::to_string(MAX_GLYPH_POINTS);
+                          int code, OutlineWalk& walk, ofPath& path) {
+    if (!flattenOutline(outline, walk)) {
+        const std::string limit = std::to_string(MAX_FLATTENED_POINTS);
         logLeftOut(fontPath, code, "has more than " + limit + " outline points; left out");
         return false;
     }
-    const long long cost = (long long)walk.points * (long long)walk.points;
-    if (cost > allowance) {
-        logLeftOut(fontPath, code, "left out: the font's outlines together have too many points");
-        return false;
-    }
-    allowance -= cost;
     for (size_t i = 0; i < walk.ringCount; ++i) {
         addRing(walk.rings[i], simplifyAmt, path);
     }
-    if (crossings(path.getOutline(), MAX_GLYPH_CROSSINGS + 1) > MAX_GLYPH_CROSSINGS) {
+    if (pointsOf(path) > (long long)MAX_GLYPH_POINTS) {
+        const std::string limit = std::to_string(MAX_GLYPH_POINTS);
+        logLeftOut(fontPath, code, "keeps more than " + limit + " outline points; left out");
+        path.clear();
+        return false;
+    }
+    if (ofCountCrossings(path.getOutline(), MAX_GLYPH_CROSSINGS + 1) > MAX_GLYPH_CROSSINGS) {
         const std::string limit = std::to_string(MAX_GLYPH_CROSSINGS);
         logLeftOut(fontPath, code, "crosses itself in more than " + limit + " places; left out");
         path.clear();
         return false;
     }
-    // Tessellated once here; every copy handed out carries the triangles along.
-    path.getTessellation();
     return true;
 }
 
@@ -276,7 +283,7 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool an
     }
 
     OutlineWalk walk;
-    long long allowance = MAX_FONT_POINTS_SQUARED;
+    long long cost = 0;
     const int first = fullCharacterSet ? 0 : FIRST_SMALL_SET_CODE;
     const int last = fullCharacterSet ? CHARACTER_CODES - 1 : LAST_SMALL_SET_CODE;
     for (int code = first; code <= last; ++code) {
@@ -288,18 +295,29 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool an
             continue;
         }
         Glyph& glyph = glyphs[code];
-        if (makeContours && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-            !outlineToPath(&face->glyph->outline, simplifyAmt, path, code, walk, allowance,
-                           glyph.contour)) {
-            // Left out whole, as a glyph that fails to load is.
-            continue;
-        }
-        glyph.present = true;
-        // Hinted advances are whole pixels already; rounding keeps that true for any font.
+        // Hinted advances are whole pixels already; rounding keeps that true for any font. A glyph
+        // whose outline is left out keeps its advance, so the text around it keeps its spacing.
         glyph.advance = (int)((face->glyph->advance.x + 32) >> 6);
+        if (makeContours && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+            outlineToPath(&face->glyph->outline, simplifyAmt, path, code, walk, glyph.contour)) {
+            const long long kept = pointsOf(glyph.contour);
+            cost += kept * kept;
+        }
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    if (cost > MAX_FONT_POINTS_SQUARED) {
+        ofLogError("ofTrueTypeFont", "loadFont(): \"" + path + "\": its outlines together are too "
+                                     "costly to tessellate (their points squared come to " +
+                                     std::to_string(cost) + ", at most " +
+                                     std::to_string(MAX_FONT_POINTS_SQUARED) + "); not loaded");
+        glyphs.assign(CHARACTER_CODES, Glyph());
+        return false;
+    }
+    // Tessellated once here; every copy handed out carries the triangles along.
+    for (const Glyph& glyph : glyphs) {
+        glyph.contour.getTessellation();
+    }
 
     loaded = true;
     contours = makeContours;
@@ -351,9 +369,6 @@ void ofTrueTypeFont::getStringAsPoints(const std::string& text, std::vector<ofPa
             continue;
         }
         const Glyph& glyph = glyphs[c];
-        if (!glyph.present) {
-            continue;
-        }
         if (!glyph.contour.getOutline().empty()) {
             if (count < out.size()) {
                 out[count] = glyph.contour;

@@ -15,9 +15,9 @@ public:
     // glyph's outline as a path in pixels, x right and y down from the baseline, simplified by
     // simplifyAmt. The line height is 1.43 times the size in pixels. Logs an error and stays
     // unloaded when the file cannot be read as a font. A glyph whose outline would take too long
-    // to simplify and tessellate (past 4096 points, past what the font's glyphs may cost
-    // together, or crossing itself in hundreds of places) is left out, as a code the font does
-    // not hold, with an error naming it.
+    // to simplify and tessellate (keeping more than 4096 points, or crossing itself in hundreds
+    // of places) is left out with an error naming it: it yields no shape but keeps its advance.
+    // A font whose outlines together would take too long to tessellate is not loaded.
     bool loadFont(const std::string& filename, int fontSize, bool antialiased = true,
                   bool fullCharacterSet = false, bool makeContours = false,
                   float simplifyAmt = 0.3f, int dpi = 0);
@@ -40,7 +40,6 @@ private:
     struct Glyph {
         ofPath contour;
         int advance = 0;
-        bool present = false;
     };
     std::vector<Glyph> glyphs;
     bool loaded;

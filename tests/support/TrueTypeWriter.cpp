@@ -151,6 +151,36 @@ TrueTypeWriter::Contour TrueTypeWriter::rectangle(int16_t width, int16_t height)
     return {{0, 0, true}, {0, height, true}, {width, height, true}, {width, 0, true}};
 }
 
+TrueTypeWriter::Contour TrueTypeWriter::zigzag(int corners, int16_t step, int16_t height,
+                                               int16_t shear, int16_t y) {
+    Contour c;
+    const int teeth = corners - 2;
+    int16_t right = 0;
+    for (int i = 0; i < teeth; ++i) {
+        const bool top = i % 2 == 1;
+        const int16_t x = (int16_t)(i * step + (top ? shear : 0));
+        c.push_back({x, (int16_t)(y + (top ? height : 0)), true});
+        right = x;
+    }
+    // The bar reaches past both ends, so that its corners and the zigzag's ends stay corners.
+    c.push_back({(int16_t)(right + 200), (int16_t)(y - 100), true});
+    c.push_back({-200, (int16_t)(y - 100), true});
+    return c;
+}
+
+TrueTypeWriter::Contour TrueTypeWriter::ring(int16_t x, int16_t y, int16_t radius, int arcs) {
+    Contour c;
+    // Controls on the polygon whose sides touch the circle, so the implied on-curve points between
+    // them lie on it.
+    const double reach = radius / std::cos(M_PI / arcs);
+    for (int i = 0; i < arcs; ++i) {
+        const double angle = -2 * M_PI * i / arcs;
+        c.push_back({(int16_t)std::lround(x + reach * std::cos(angle)),
+                     (int16_t)std::lround(y + reach * std::sin(angle)), false});
+    }
+    return c;
+}
+
 TrueTypeWriter::TrueTypeWriter(uint16_t unitsPerEm_) : unitsPerEm(unitsPerEm_) {}
 
 void TrueTypeWriter::addGlyph(uint32_t code, const std::vector<Contour>& contours,

@@ -25,6 +25,12 @@ public:
     static Contour star(int points, int16_t radius);
     // A plain rectangle from the origin, clockwise as an outer contour goes.
     static Contour rectangle(int16_t width, int16_t height);
+    // Exactly `corners` (at least 4) corners that no simplification drops: a zigzag of
+    // `corners` - 2 points `step` apart across, `height` tall, each top `shear` to the right of
+    // its foot (long parallel diagonals), standing on a bar below `y`. It crosses itself nowhere.
+    static Contour zigzag(int corners, int16_t step, int16_t height, int16_t shear, int16_t y);
+    // A round ring of `arcs` quadratic arcs about (x, y), every point a control point.
+    static Contour ring(int16_t x, int16_t y, int16_t radius, int arcs);
 
     explicit TrueTypeWriter(uint16_t unitsPerEm = 1000);
     void addGlyph(uint32_t code, const std::vector<Contour>& contours, uint16_t advance);

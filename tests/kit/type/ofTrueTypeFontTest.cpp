@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ofTrueTypeFontBadFileTest,
 // Each row: a glyph that would take seconds to simplify or tessellate, and what the error says.
 struct CostlyGlyph {
     const char* name;
-    TrueTypeWriter::Contour outline;
+    std::vector<TrueTypeWriter::Contour> outline;
     const char* why;
 };
 
@@ -394,10 +394,11 @@ void PrintTo(const CostlyGlyph& glyph, std::ostream* os) { *os << glyph.name; }
 
 class ofTrueTypeFontCostlyGlyphTest : public ::testing::TestWithParam<CostlyGlyph> {};
 
-TEST_P(ofTrueTypeFontCostlyGlyphTest, IsLeftOutWithOneErrorAndTheOthersStay) {
+// The costly glyph is the 'p', whose advance every space takes.
+TEST_P(ofTrueTypeFontCostlyGlyphTest, IsLeftOutWithOneErrorKeepingItsAdvance) {
     TrueTypeWriter writer;
     addSquare(writer);
-    writer.addGlyph('M', {GetParam().outline}, 600);
+    writer.addGlyph('p', GetParam().outline, 600);
     WrittenFont file(GetParam().name, writer);
     ofTrueTypeFont font;
     const int before = ofGetLogCount(OF_LOG_ERROR);
@@ -406,11 +407,16 @@ TEST_P(ofTrueTypeFontCostlyGlyphTest, IsLeftOutWithOneErrorAndTheOthersStay) {
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(ofGetLogCount(OF_LOG_ERROR), before + 1);
     EXPECT_NE(log.find(file.path), std::string::npos) << log;
-    EXPECT_NE(log.find("'M'"), std::string::npos) << log;
+    EXPECT_NE(log.find("'p'"), std::string::npos) << log;
     EXPECT_NE(log.find(GetParam().why), std::string::npos) << log;
-    EXPECT_TRUE(font.getCharacterAsPoints('M').getOutline().empty());
-    EXPECT_EQ(font.getAdvance('M'), 0);
-    EXPECT_EQ(font.getStringAsPoints("AMA").size(), 2u);
+    EXPECT_TRUE(font.getCharacterAsPoints('p').getOutline().empty());
+    EXPECT_EQ(font.getAdvance('p'), 29) << "600 units at 48 pixels to the em, from the metrics";
+    for (const std::string text : {"ApA", "A A"}) {
+        SCOPED_TRACE(text);
+        const std::vector<ofPath> shapes = font.getStringAsPoints(text);
+        ASSERT_EQ(shapes.size(), 2u);
+        expectPlacedAt(shapes[1], font.getCharacterAsPoints('A'), 29 + 29, 0);
+    }
     expectTheSquare(font);
 }
 
@@ -418,40 +424,153 @@ INSTANTIATE_TEST_SUITE_P(
     Glyphs, ofTrueTypeFontCostlyGlyphTest,
     ::testing::Values(
         // 999 round teeth an em tall: 3,998 points in the file, some hundred thousand once the
-        // curves are cut at 48 pixels to the em.
-        CostlyGlyph{"Comb", TrueTypeWriter::comb(999, 32, 1000, true), "outline points"},
+        // curves are cut at 48 pixels to the em, and thousands still when cut coarsest.
+        CostlyGlyph{"Comb", {TrueTypeWriter::comb(999, 32, 1000, true)}, "keeps more than 4096"},
         // 401 points, few enough, but some 80,000 places where the edges cross.
-        CostlyGlyph{"Star", TrueTypeWriter::star(401, 15000), "crosses itself"}),
+        CostlyGlyph{"Star", {TrueTypeWriter::star(401, 15000)}, "crosses itself"},
+        // One corner past the cap, in one contour or spread over four.
+        CostlyGlyph{"OneContourPastTheCap", {TrueTypeWriter::zigzag(4097, 6, 1000, 0, 0)},
+                    "keeps more than 4096"},
+        CostlyGlyph{"FourContoursPastTheCap",
+                    {TrueTypeWriter::zigzag(1024, 24, 1000, 0, 0),
+                     TrueTypeWriter::zigzag(1024, 24, 1000, 0, 1500),
+                     TrueTypeWriter::zigzag(1024, 24, 1000, 0, 3000),
+                     TrueTypeWriter::zigzag(1025, 24, 1000, 0, 4500)},
+                    "keeps more than 4096"},
+        // More points in the file than a glyph may be cut into, even a piece a curve.
+        CostlyGlyph{"FileOfPoints", {TrueTypeWriter::zigzag(8200, 2, 1000, 0, 0)},
+                    "more than 8192 outline points"}),
     [](const ::testing::TestParamInfo<CostlyGlyph>& row) { return std::string(row.param.name); });
 
-TEST(ofTrueTypeFontLoadTest, AFontsOutlinesTogetherHaveALimitToo) {
-    // Six glyphs of 3,841 points each, every one within a glyph's limit: the font's allowance
-    // holds four of them, however they are shaped; the last two are left out, one error each.
+// A glyph drawn like a sketch: thirty small round strokes, some 1,500 points once cut and 330
+// once simplified, as the heaviest glyphs of real decorative faces are.
+std::vector<TrueTypeWriter::Contour> sketchyGlyph() {
+    std::vector<TrueTypeWriter::Contour> strokes;
+    for (int i = 0; i < 30; ++i) {
+        strokes.push_back(TrueTypeWriter::ring((int16_t)(160 + 320 * (i % 6)),
+                                               (int16_t)(160 + 320 * (i / 6)), 146, 8));
+    }
+    return strokes;
+}
+
+// Each row: glyphs that each fit a glyph's limits, and the points each must keep (0: any).
+struct KeptGlyphs {
+    const char* name;
+    std::vector<std::vector<TrueTypeWriter::Contour>> glyphs;
+    size_t points;
+};
+
+void PrintTo(const KeptGlyphs& row, std::ostream* os) { *os << row.name; }
+
+class ofTrueTypeFontKeptGlyphsTest : public ::testing::TestWithParam<KeptGlyphs> {};
+
+TEST_P(ofTrueTypeFontKeptGlyphsTest, AreEveryOneKeptWithoutAnError) {
     TrueTypeWriter writer(1000);
     addSquare(writer);
-    const std::string big = "BCDEFG";
-    for (char c : big) {
-        writer.addGlyph((uint32_t)c, {squareOfCurves(15)}, 600);
+    const std::vector<std::vector<TrueTypeWriter::Contour>>& glyphs = GetParam().glyphs;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        writer.addGlyph((uint32_t)(0xC0 + i), glyphs[i], 600);
     }
-    WrittenFont file("squares", writer);
+    WrittenFont file(GetParam().name, writer);
     ofTrueTypeFont font;
     const int before = ofGetLogCount(OF_LOG_ERROR);
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(font.loadFont(file.path, 36, true, true, true, 0.3f, 0));
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ofGetLogCount(OF_LOG_ERROR), before + 2);
-    for (size_t i = 0; i < big.size(); ++i) {
-        SCOPED_TRACE(big.substr(i, 1));
-        const ofPath glyph = font.getCharacterAsPoints((unsigned char)big[i]);
-        const bool kept = i < 4;
-        EXPECT_EQ(glyph.getOutline().size(), kept ? 1u : 0u);
-        if (kept) {
-            EXPECT_EQ(pointCount(glyph), 4u) << "the straight curves simplify to the corners";
-        } else {
-            EXPECT_NE(log.find("'" + big.substr(i, 1) + "'"), std::string::npos) << log;
+    EXPECT_EQ(ofGetLogCount(OF_LOG_ERROR), before) << log;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        SCOPED_TRACE("glyph " + std::to_string(i));
+        const ofPath glyph = font.getCharacterAsPoints((unsigned char)(0xC0 + i));
+        EXPECT_EQ(glyph.getOutline().size(), glyphs[i].size());
+        if (GetParam().points > 0) {
+            EXPECT_EQ(pointCount(glyph), GetParam().points);
         }
+        EXPECT_FALSE(glyph.getTessellation().empty());
+        EXPECT_EQ(font.getAdvance((unsigned char)(0xC0 + i)), 29);
     }
     expectTheSquare(font);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, ofTrueTypeFontKeptGlyphsTest,
+    ::testing::Values(
+        // Forty sketched glyphs: more than the points-squared allowance once counted before
+        // simplification, and far within it in the points kept.
+        KeptGlyphs{"SketchedFace", std::vector<std::vector<TrueTypeWriter::Contour>>(40, sketchyGlyph()), 0},
+        // Six squares of 3,841 points once cut, four corners once simplified.
+        KeptGlyphs{"SquaresOfCurves", std::vector<std::vector<TrueTypeWriter::Contour>>(6, {squareOfCurves(15)}), 4},
+        // Three rings of 64 arcs, some 12,000 points at the usual pieces: cut coarser.
+        KeptGlyphs{"CurvesPastTheWalkBudget",
+                   {{TrueTypeWriter::ring(15000, 15000, 15000, 64),
+                     TrueTypeWriter::ring(15000, 15000, 12000, 64),
+                     TrueTypeWriter::ring(15000, 15000, 9000, 64)}},
+                   0},
+        // Exactly the cap, in one contour or four.
+        KeptGlyphs{"OneContourAtTheCap", {{TrueTypeWriter::zigzag(4096, 6, 1000, 0, 0)}}, 4096},
+        KeptGlyphs{"FourContoursAtTheCap",
+                   {{TrueTypeWriter::zigzag(1024, 24, 1000, 0, 0),
+                     TrueTypeWriter::zigzag(1024, 24, 1000, 0, 1500),
+                     TrueTypeWriter::zigzag(1024, 24, 1000, 0, 3000),
+                     TrueTypeWriter::zigzag(1024, 24, 1000, 0, 4500)}},
+                   4096}),
+    [](const ::testing::TestParamInfo<KeptGlyphs>& row) { return std::string(row.param.name); });
+
+TEST(ofTrueTypeFontLoadTest, TheSameGlyphsUnderOtherCodesGetTheSameDecisions) {
+    // Thirty-six sketched glyphs and two that must be left out, in one order of codes and in the
+    // reverse: each glyph is kept or left out for its own shape, never for where it stands.
+    std::vector<std::vector<TrueTypeWriter::Contour>> glyphs(36, sketchyGlyph());
+    glyphs.insert(glyphs.begin() + 5, {TrueTypeWriter::star(401, 15000)});
+    glyphs.insert(glyphs.begin() + 20, {TrueTypeWriter::zigzag(4097, 6, 1000, 0, 0)});
+    const size_t n = glyphs.size();
+    ofTrueTypeFont fonts[2];
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        TrueTypeWriter writer(1000);
+        for (size_t i = 0; i < n; ++i) {
+            writer.addGlyph((uint32_t)(0xC0 + (reversed ? n - 1 - i : i)), glyphs[i], 600);
+        }
+        WrittenFont file(reversed ? "reversed" : "forward", writer);
+        const int before = ofGetLogCount(OF_LOG_ERROR);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(fonts[reversed].loadFont(file.path, 36, true, true, true, 0.3f, 0));
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ofGetLogCount(OF_LOG_ERROR), before + 2);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE("glyph " + std::to_string(i));
+        const ofPath forward = fonts[0].getCharacterAsPoints((unsigned char)(0xC0 + i));
+        const ofPath reversed = fonts[1].getCharacterAsPoints((unsigned char)(0xC0 + n - 1 - i));
+        EXPECT_EQ(forward.getOutline().empty(), i == 5 || i == 20);
+        expectPlacedAt(reversed, forward, 0, 0);
+    }
+}
+
+TEST(ofTrueTypeFontLoadTest, AFontTooCostlyToTessellateTogetherIsNotLoaded) {
+    // Each glyph at the cap of kept points: three are as much as a font may hold, four too many,
+    // wherever they stand.
+    for (int glyphs = 3; glyphs <= 4; ++glyphs) {
+        SCOPED_TRACE(std::to_string(glyphs) + " glyphs");
+        TrueTypeWriter writer(1000);
+        for (int i = 0; i < glyphs; ++i) {
+            writer.addGlyph((uint32_t)('B' + 2 * i), {TrueTypeWriter::zigzag(4096, 6, 1000, 0, 0)},
+                            600);
+        }
+        WrittenFont file("zigzags", writer);
+        ofTrueTypeFont font;
+        const int before = ofGetLogCount(OF_LOG_ERROR);
+        ::testing::internal::CaptureStderr();
+        const bool loaded = font.loadFont(file.path, 36, true, true, true, 0.3f, 0);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded, glyphs == 3);
+        EXPECT_EQ(font.isLoaded(), glyphs == 3);
+        EXPECT_EQ(ofGetLogCount(OF_LOG_ERROR), before + (glyphs == 3 ? 0 : 1)) << log;
+        if (glyphs == 3) {
+            EXPECT_EQ(pointCount(font.getCharacterAsPoints('F')), 4096u);
+        } else {
+            EXPECT_NE(log.find(file.path), std::string::npos) << log;
+            EXPECT_NE(log.find("not loaded"), std::string::npos) << log;
+            EXPECT_TRUE(font.getStringAsPoints("BDFH").empty());
+        }
+    }
 }
 
 TEST(ofTrueTypeFontLoadTest, AFailedReloadLeavesTheFontUnloaded) {

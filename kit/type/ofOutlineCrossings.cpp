@@ -1,0 +1,416 @@
+#include "ofOutlineCrossings.h"
+
+#include <algorithm>
+#include <cmath>
+
+// A sweep line runs left to right over the edges (Bentley-Ottmann). The edges it meets are kept
+// in order from bottom to top in a balanced tree, and two edges can only cross once they are
+// neighbours there, so only neighbours are ever tried: each event (an edge's end, or a crossing,
+// where the two swap places) makes at most two new neighbour pairs.
+//
+// Whether a pair counts is decided by the very float test the glyphs have always been judged by,
+// in the same argument order, so on any input the count is never above the every-pair count;
+// the sweep's own geometry is in double. Points are ordered by x, then y, which turns a vertical
+// edge into one leaning ever so slightly right. Nothing in the sweep trusts that its arithmetic
+// agrees with itself: each unordered pair swaps at most once (see mayMeet), a crossing is never
+// placed behind the sweep, and the tree's search only follows links, so rounding on degenerate
+// input can cost a crossing but never a loop or a bad read.
+
+namespace {
+
+struct SweepEdge {
+    // As the ring runs: the float test takes the ends in this order.
+    ofVec3f from, to;
+    // Left and right ends in sweep order, and the direction between them.
+    double lx, ly, rx, ry, dx, dy;
+    int node;   // where it stands in the status, or -1 while the sweep is not over it
+};
+
+enum EndKind { END_REMOVE = 0, END_INSERT = 1 };
+
+struct EndEvent {
+    double x, y;
+    int kind;
+    int edge;
+};
+
+// Two neighbours, `low` just below `high`, meet at (x, y).
+struct CrossEvent {
+    double x, y;
+    int low, high;
+};
+
+// A node of the status tree (AVL), threaded in order so that neighbours cost nothing to find.
+struct StatusNode {
+    int child[2];   // below, above
+    int parent, height;
+    int prev, next;
+    int edge;
+};
+
+struct Sweep {
+    std::vector<SweepEdge> edges;
+    std::vector<EndEvent> ends;
+    std::vector<CrossEvent> crossings;   // a binary heap, soonest on top
+    std::vector<StatusNode> nodes;
+    std::vector<int> freeNodes;
+    int root = -1;
+    double x = 0, y = 0;                 // the event being handled
+    int found = 0;
+};
+
+}  // namespace
+
+static bool edgesCross(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c, const ofVec3f& d) {
+    // Most pairs of a glyph's edges lie apart: their spans on x or y do not even meet.
+    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y)) {
+        return false;
+    }
+    auto side = [](const ofVec3f& p, const ofVec3f& q, const ofVec3f& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    const float abc = side(a, b, c), abd = side(a, b, d);
+    const float cda = side(c, d, a), cdb = side(c, d, b);
+    return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) &&
+           ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
+}
+
+static bool pointBefore(double ax, double ay, double bx, double by) {
+    return ax < bx || (ax == bx && ay < by);
+}
+
+static bool isFinite(const ofVec3f& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// Edges of no length, or not all on the plane, can cross nothing: they never enter the sweep.
+static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
+    size_t points = 0;
+    for (const ofPolyline& ring : rings) {
+        points += ring.size();
+    }
+    s.edges.reserve(points);
+    for (const ofPolyline& ring : rings) {
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const ofVec3f& a = ring[i];
+            const ofVec3f& b = ring[(i + 1) % ring.size()];
+            if (!isFinite(a) || !isFinite(b) || (a.x == b.x && a.y == b.y)) {
+                continue;
+            }
+            SweepEdge e;
+            e.from = a;
+            e.to = b;
+            const bool forward = pointBefore(a.x, a.y, b.x, b.y);
+            const ofVec3f& l = forward ? a : b;
+            const ofVec3f& r = forward ? b : a;
+            e.lx = l.x;
+            e.ly = l.y;
+            e.rx = r.x;
+            e.ry = r.y;
+            e.dx = e.rx - e.lx;
+            e.dy = e.ry - e.ly;
+            e.node = -1;
+            s.edges.push_back(e);
+        }
+    }
+}
+
+static bool endBefore(const EndEvent& a, const EndEvent& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    // An edge that ends here leaves before one that starts here comes in: edges that only share
+    // a point are never neighbours for it.
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return a.edge < b.edge;
+}
+
+// For the heap: the later event sinks.
+static bool crossLater(const CrossEvent& a, const CrossEvent& b) {
+    return pointBefore(b.x, b.y, a.x, a.y);
+}
+
+// A crossing at a point is handled before the ends there, so that edges meeting right at the end
+// of one of them still swap.
+static bool crossComesFirst(const CrossEvent& c, const EndEvent& e) {
+    return c.x < e.x || (c.x == e.x && c.y <= e.y);
+}
+
+static double turn(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// ---- The status: edges over the sweep line, bottom to top ----
+
+static int heightOf(const Sweep& s, int n) { return n < 0 ? 0 : s.nodes[n].height; }
+
+static void updateHeight(Sweep& s, int n) {
+    StatusNode& node = s.nodes[n];
+    node.height = 1 + std::max(heightOf(s, node.child[0]), heightOf(s, node.child[1]));
+}
+
+static void replaceChild(Sweep& s, int parent, int child, int replacement) {
+    if (parent < 0) {
+        s.root = replacement;
+    } else {
+        StatusNode& p = s.nodes[parent];
+        p.child[p.child[0] == child ? 0 : 1] = replacement;
+    }
+    if (replacement >= 0) {
+        s.nodes[replacement].parent = parent;
+    }
+}
+
+// n's child on `side` (0 below, 1 above) takes its place, and n becomes its child on the other.
+static int rotate(Sweep& s, int n, int side) {
+    const int up = s.nodes[n].child[side];
+    const int inner = s.nodes[up].child[1 - side];
+    replaceChild(s, s.nodes[n].parent, n, up);
+    s.nodes[n].child[side] = inner;
+    if (inner >= 0) {
+        s.nodes[inner].parent = n;
+    }
+    s.nodes[up].child[1 - side] = n;
+    s.nodes[n].parent = up;
+    updateHeight(s, n);
+    updateHeight(s, up);
+    return up;
+}
+
+// Restores the AVL balance on the way from n up to the root.
+static void rebalanceUp(Sweep& s, int n) {
+    while (n >= 0) {
+        const int lean = heightOf(s, s.nodes[n].child[1]) - heightOf(s, s.nodes[n].child[0]);
+        if (lean > 1 || lean < -1) {
+            const int heavy = lean > 0 ? 1 : 0;
+            const int c = s.nodes[n].child[heavy];
+            if (heightOf(s, s.nodes[c].child[1 - heavy]) > heightOf(s, s.nodes[c].child[heavy])) {
+                rotate(s, c, 1 - heavy);
+            }
+            n = rotate(s, n, heavy);
+        } else {
+            updateHeight(s, n);
+        }
+        n = s.nodes[n].parent;
+    }
+}
+
+// Whether edge e, coming in at its left end (the sweep's point), goes below edge f already there.
+static bool comesInBelow(const Sweep& s, int e, int f) {
+    const SweepEdge& in = s.edges[e];
+    const SweepEdge& on = s.edges[f];
+    const double side = turn(on.dx, on.dy, in.lx - on.lx, in.ly - on.ly);
+    if (side != 0) {
+        return side < 0;
+    }
+    // It starts on f: it goes where its direction takes it.
+    const double bend = turn(on.dx, on.dy, in.dx, in.dy);
+    if (bend != 0) {
+        return bend < 0;
+    }
+    return e < f;
+}
+
+static void insertEdge(Sweep& s, int e) {
+    const int n = s.freeNodes.back();
+    s.freeNodes.pop_back();
+    StatusNode& node = s.nodes[n];
+    node.child[0] = node.child[1] = -1;
+    node.height = 1;
+    node.edge = e;
+    s.edges[e].node = n;
+    if (s.root < 0) {
+        node.parent = node.prev = node.next = -1;
+        s.root = n;
+        return;
+    }
+    int parent = s.root;
+    int side;
+    for (;;) {
+        side = comesInBelow(s, e, s.nodes[parent].edge) ? 0 : 1;
+        const int child = s.nodes[parent].child[side];
+        if (child < 0) {
+            break;
+        }
+        parent = child;
+    }
+    node.parent = parent;
+    s.nodes[parent].child[side] = n;
+    if (side == 0) {
+        node.next = parent;
+        node.prev = s.nodes[parent].prev;
+    } else {
+        node.prev = parent;
+        node.next = s.nodes[parent].next;
+    }
+    if (node.prev >= 0) {
+        s.nodes[node.prev].next = n;
+    }
+    if (node.next >= 0) {
+        s.nodes[node.next].prev = n;
+    }
+    rebalanceUp(s, parent);
+}
+
+static void removeEdge(Sweep& s, int e) {
+    int n = s.edges[e].node;
+    s.edges[e].node = -1;
+    if (s.nodes[n].child[0] >= 0 && s.nodes[n].child[1] >= 0) {
+        // The next edge up moves into this node, and its own node, which has no left child, goes.
+        const int next = s.nodes[n].next;
+        s.nodes[n].edge = s.nodes[next].edge;
+        s.edges[s.nodes[n].edge].node = n;
+        n = next;
+    }
+    const StatusNode node = s.nodes[n];
+    replaceChild(s, node.parent, n, node.child[0] >= 0 ? node.child[0] : node.child[1]);
+    if (node.prev >= 0) {
+        s.nodes[node.prev].next = node.next;
+    }
+    if (node.next >= 0) {
+        s.nodes[node.next].prev = node.prev;
+    }
+    s.freeNodes.push_back(n);
+    rebalanceUp(s, node.parent);
+}
+
+static int edgeAt(const Sweep& s, int n) { return n < 0 ? -1 : s.nodes[n].edge; }
+
+// ---- Crossings ----
+
+// Whether low, just below high, climbs towards it. Only such a pair can meet ahead, and as the
+// test gives the opposite answer for the pair the other way up, a pair that has swapped is never
+// taken for another swap: each pair counts once at most.
+static bool mayMeet(const SweepEdge& low, const SweepEdge& high) {
+    return turn(high.dx, high.dy, low.dx, low.dy) > 0;
+}
+
+// Where two edges that cross meet, kept between the sweep's point and the nearer right end so
+// that rounding never places it behind the sweep or past an edge's end.
+static void meetingPoint(const Sweep& s, const SweepEdge& low, const SweepEdge& high, double& x,
+                         double& y) {
+    // Measured along a vertical edge when there is one, so that its x is exact.
+    const SweepEdge& along = high.dx == 0 ? high : low;
+    const SweepEdge& other = high.dx == 0 ? low : high;
+    const double t = turn(other.lx - along.lx, other.ly - along.ly, other.dx, other.dy) /
+                     turn(along.dx, along.dy, other.dx, other.dy);
+    x = along.lx + t * along.dx;
+    y = along.ly + t * along.dy;
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        x = s.x;
+        y = s.y;
+    }
+    if (pointBefore(low.rx, low.ry, x, y)) {
+        x = low.rx;
+        y = low.ry;
+    }
+    if (pointBefore(high.rx, high.ry, x, y)) {
+        x = high.rx;
+        y = high.ry;
+    }
+    if (pointBefore(x, y, s.x, s.y)) {
+        x = s.x;
+        y = s.y;
+    }
+}
+
+// Two edges have just become neighbours: if they cross ahead, the sweep will swap them there.
+static void tryPair(Sweep& s, int low, int high) {
+    if (low < 0 || high < 0) {
+        return;
+    }
+    const SweepEdge& l = s.edges[low];
+    const SweepEdge& h = s.edges[high];
+    if (!mayMeet(l, h)) {
+        return;
+    }
+    const SweepEdge& first = low < high ? l : h;
+    const SweepEdge& second = low < high ? h : l;
+    if (!edgesCross(first.from, first.to, second.from, second.to)) {
+        return;
+    }
+    CrossEvent c;
+    meetingPoint(s, l, h, c.x, c.y);
+    c.low = low;
+    c.high = high;
+    s.crossings.push_back(c);
+    std::push_heap(s.crossings.begin(), s.crossings.end(), crossLater);
+}
+
+// A crossing whose edges are still neighbours in the order it was found in swaps them; one that
+// has gone stale (an edge came between, or left) is dropped, and found again if they meet anew.
+static void handleCrossing(Sweep& s, const CrossEvent& c) {
+    const int nl = s.edges[c.low].node;
+    const int nh = s.edges[c.high].node;
+    if (nl < 0 || nh < 0 || s.nodes[nl].next != nh) {
+        return;
+    }
+    s.nodes[nl].edge = c.high;
+    s.nodes[nh].edge = c.low;
+    s.edges[c.high].node = nl;
+    s.edges[c.low].node = nh;
+    s.found++;
+    tryPair(s, edgeAt(s, s.nodes[nl].prev), c.high);
+    tryPair(s, c.low, edgeAt(s, s.nodes[nh].next));
+}
+
+static void handleEnd(Sweep& s, const EndEvent& end) {
+    if (end.kind == END_INSERT) {
+        insertEdge(s, end.edge);
+        const int n = s.edges[end.edge].node;
+        tryPair(s, edgeAt(s, s.nodes[n].prev), end.edge);
+        tryPair(s, end.edge, edgeAt(s, s.nodes[n].next));
+    } else {
+        const int n = s.edges[end.edge].node;
+        const int below = edgeAt(s, s.nodes[n].prev);
+        const int above = edgeAt(s, s.nodes[n].next);
+        removeEdge(s, end.edge);
+        tryPair(s, below, above);
+    }
+}
+
+static void prepare(const std::vector<ofPolyline>& rings, Sweep& s) {
+    collectEdges(rings, s);
+    const int count = (int)s.edges.size();
+    s.ends.reserve(2 * (size_t)count);
+    for (int i = 0; i < count; ++i) {
+        const SweepEdge& e = s.edges[i];
+        s.ends.push_back(EndEvent{e.lx, e.ly, END_INSERT, i});
+        s.ends.push_back(EndEvent{e.rx, e.ry, END_REMOVE, i});
+    }
+    std::sort(s.ends.begin(), s.ends.end(), endBefore);
+    s.nodes.resize(count);
+    s.freeNodes.reserve(count);
+    for (int i = count - 1; i >= 0; --i) {
+        s.freeNodes.push_back(i);
+    }
+    // Each event makes at most two pairs: room for the ends' share and a few swaps.
+    s.crossings.reserve(4 * (size_t)count + 16);
+}
+
+int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
+    if (limit <= 0) {
+        return 0;
+    }
+    Sweep s;
+    prepare(rings, s);
+    size_t nextEnd = 0;
+    while (s.found < limit) {
+        const bool haveEnd = nextEnd < s.ends.size();
+        if (!s.crossings.empty() &&
+            (!haveEnd || crossComesFirst(s.crossings.front(), s.ends[nextEnd]))) {
+            std::pop_heap(s.crossings.begin(), s.crossings.end(), crossLater);
+            const CrossEvent c = s.crossings.back();
+            s.crossings.pop_back();
+            s.x = c.x;
+            s.y = c.y;
+            handleCrossing(s, c);
+        } else if (haveEnd) {
+            const EndEvent& end = s.ends[nextEnd++];
+            s.x = end.x;
+            s.y = end.y;
+            handleEnd(s, end);
+        } else {
+            break;
+        }
+    }
+    return s.found;
+}
