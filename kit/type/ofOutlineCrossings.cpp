@@ -12,24 +12,23 @@
 // in the same argument order, so on any input the count is never above the every-pair count;
 // the sweep's own geometry is in double. Points are ordered by x, then y, which turns a vertical
 // edge into one leaning ever so slightly right. Nothing in the sweep trusts that its arithmetic
-// agrees with itself: each unordered pair swaps at most once (see mayMeet), a crossing is never
-// placed behind the sweep, and the tree's search only follows links, so rounding on degenerate
-// input can cost a crossing but never a loop or a bad read.
+// agrees with itself: each unordered pair swaps at most once (see mayMeet), every event is handled
+// once, and the tree's search only follows links, so rounding on degenerate input can cost a
+// crossing but never a loop or a bad read.
 
 namespace {
 
 struct SweepEdge {
-    // As the ring runs: the float test takes the ends in this order.
-    ofVec3f from, to;
-    // Left and right ends in sweep order, and the direction between them.
-    double lx, ly, rx, ry, dx, dy;
-    int node;   // where it stands in the status, or -1 while the sweep is not over it
+    float lx, ly, rx, ry;   // left and right ends in sweep order
+    bool reversed;          // whether the ring runs from the right end to the left
+    int ringPrev, ringNext; // the edges before and after it in its ring, or -1
+    int node;               // where it stands in the status, or -1 while the sweep is not over it
 };
 
 enum EndKind { END_REMOVE = 0, END_INSERT = 1 };
 
 struct EndEvent {
-    double x, y;
+    float x, y;
     int kind;
     int edge;
 };
@@ -52,8 +51,8 @@ struct Sweep {
     std::vector<SweepEdge> edges;
     std::vector<EndEvent> ends;
     std::vector<CrossEvent> crossings;   // a binary heap, soonest on top
-    std::vector<StatusNode> nodes;
-    std::vector<int> freeNodes;
+    std::vector<StatusNode> nodes;       // one for each edge, taken as it comes in
+    int usedNodes = 0;
     int root = -1;
     double x = 0, y = 0;                 // the event being handled
     int found = 0;
@@ -92,6 +91,7 @@ static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
     }
     s.edges.reserve(points);
     for (const ofPolyline& ring : rings) {
+        const int first = (int)s.edges.size();
         for (size_t i = 0; i < ring.size(); ++i) {
             const ofVec3f& a = ring[i];
             const ofVec3f& b = ring[(i + 1) % ring.size()];
@@ -99,19 +99,26 @@ static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
                 continue;
             }
             SweepEdge e;
-            e.from = a;
-            e.to = b;
-            const bool forward = pointBefore(a.x, a.y, b.x, b.y);
-            const ofVec3f& l = forward ? a : b;
-            const ofVec3f& r = forward ? b : a;
+            e.reversed = pointBefore(b.x, b.y, a.x, a.y);
+            const ofVec3f& l = e.reversed ? b : a;
+            const ofVec3f& r = e.reversed ? a : b;
             e.lx = l.x;
             e.ly = l.y;
             e.rx = r.x;
             e.ry = r.y;
-            e.dx = e.rx - e.lx;
-            e.dy = e.ry - e.ly;
             e.node = -1;
+            const int k = (int)s.edges.size();
+            e.ringPrev = k > first ? k - 1 : -1;
+            e.ringNext = -1;
+            if (k > first) {
+                s.edges[k - 1].ringNext = k;
+            }
             s.edges.push_back(e);
+        }
+        const int last = (int)s.edges.size() - 1;
+        if (last > first) {
+            s.edges[first].ringPrev = last;
+            s.edges[last].ringNext = first;
         }
     }
 }
@@ -125,10 +132,10 @@ static bool endBefore(const EndEvent& a, const EndEvent& b) {
     return a.edge < b.edge;
 }
 
-// For the heap: the later event sinks.
-static bool crossLater(const CrossEvent& a, const CrossEvent& b) {
+// For the heap: the later event sinks. A lambda, where a function's address would not be inlined.
+static const auto crossLater = [](const CrossEvent& a, const CrossEvent& b) {
     return pointBefore(b.x, b.y, a.x, a.y);
-}
+};
 
 // A crossing at a point is handled before the ends there, so that edges meeting right at the end
 // of one of them still swap.
@@ -137,6 +144,10 @@ static bool crossComesFirst(const CrossEvent& c, const EndEvent& e) {
 }
 
 static double turn(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// An edge's direction, left end to right, exact in double for a float glyph's points.
+static double dxOf(const SweepEdge& e) { return (double)e.rx - e.lx; }
+static double dyOf(const SweepEdge& e) { return (double)e.ry - e.ly; }
 
 // ---- The status: edges over the sweep line, bottom to top ----
 
@@ -175,9 +186,10 @@ static int rotate(Sweep& s, int n, int side) {
     return up;
 }
 
-// Restores the AVL balance on the way from n up to the root.
+// Restores the AVL balance on the way from n up, as far as a subtree's height has changed.
 static void rebalanceUp(Sweep& s, int n) {
     while (n >= 0) {
+        const int before = s.nodes[n].height;
         const int lean = heightOf(s, s.nodes[n].child[1]) - heightOf(s, s.nodes[n].child[0]);
         if (lean > 1 || lean < -1) {
             const int heavy = lean > 0 ? 1 : 0;
@@ -189,6 +201,9 @@ static void rebalanceUp(Sweep& s, int n) {
         } else {
             updateHeight(s, n);
         }
+        if (s.nodes[n].height == before) {
+            return;
+        }
         n = s.nodes[n].parent;
     }
 }
@@ -197,12 +212,12 @@ static void rebalanceUp(Sweep& s, int n) {
 static bool comesInBelow(const Sweep& s, int e, int f) {
     const SweepEdge& in = s.edges[e];
     const SweepEdge& on = s.edges[f];
-    const double side = turn(on.dx, on.dy, in.lx - on.lx, in.ly - on.ly);
+    const double side = turn(dxOf(on), dyOf(on), (double)in.lx - on.lx, (double)in.ly - on.ly);
     if (side != 0) {
         return side < 0;
     }
     // It starts on f: it goes where its direction takes it.
-    const double bend = turn(on.dx, on.dy, in.dx, in.dy);
+    const double bend = turn(dxOf(on), dyOf(on), dxOf(in), dyOf(in));
     if (bend != 0) {
         return bend < 0;
     }
@@ -210,8 +225,7 @@ static bool comesInBelow(const Sweep& s, int e, int f) {
 }
 
 static void insertEdge(Sweep& s, int e) {
-    const int n = s.freeNodes.back();
-    s.freeNodes.pop_back();
+    const int n = s.usedNodes++;
     StatusNode& node = s.nodes[n];
     node.child[0] = node.child[1] = -1;
     node.height = 1;
@@ -268,7 +282,6 @@ static void removeEdge(Sweep& s, int e) {
     if (node.next >= 0) {
         s.nodes[node.next].prev = node.prev;
     }
-    s.freeNodes.push_back(n);
     rebalanceUp(s, node.parent);
 }
 
@@ -280,20 +293,18 @@ static int edgeAt(const Sweep& s, int n) { return n < 0 ? -1 : s.nodes[n].edge; 
 // test gives the opposite answer for the pair the other way up, a pair that has swapped is never
 // taken for another swap: each pair counts once at most.
 static bool mayMeet(const SweepEdge& low, const SweepEdge& high) {
-    return turn(high.dx, high.dy, low.dx, low.dy) > 0;
+    return turn(dxOf(high), dyOf(high), dxOf(low), dyOf(low)) > 0;
 }
 
-// Where two edges that cross meet, kept between the sweep's point and the nearer right end so
-// that rounding never places it behind the sweep or past an edge's end.
+// Where two edges that cross meet. Rounding can put the point a hair past where one of them
+// ends; it is kept to the nearer right end so that the pair still swaps before that edge leaves.
+// A point a hair behind the sweep is simply the next event.
 static void meetingPoint(const Sweep& s, const SweepEdge& low, const SweepEdge& high, double& x,
                          double& y) {
-    // Measured along a vertical edge when there is one, so that its x is exact.
-    const SweepEdge& along = high.dx == 0 ? high : low;
-    const SweepEdge& other = high.dx == 0 ? low : high;
-    const double t = turn(other.lx - along.lx, other.ly - along.ly, other.dx, other.dy) /
-                     turn(along.dx, along.dy, other.dx, other.dy);
-    x = along.lx + t * along.dx;
-    y = along.ly + t * along.dy;
+    const double t = turn((double)high.lx - low.lx, (double)high.ly - low.ly, dxOf(high), dyOf(high)) /
+                     turn(dxOf(low), dyOf(low), dxOf(high), dyOf(high));
+    x = low.lx + t * dxOf(low);
+    y = low.ly + t * dyOf(low);
     if (!std::isfinite(x) || !std::isfinite(y)) {
         x = s.x;
         y = s.y;
@@ -306,10 +317,14 @@ static void meetingPoint(const Sweep& s, const SweepEdge& low, const SweepEdge& 
         x = high.rx;
         y = high.ry;
     }
-    if (pointBefore(x, y, s.x, s.y)) {
-        x = s.x;
-        y = s.y;
-    }
+}
+
+// The ends as the ring runs: the float test takes them in this order.
+static ofVec3f fromOf(const SweepEdge& e) {
+    return e.reversed ? ofVec3f(e.rx, e.ry) : ofVec3f(e.lx, e.ly);
+}
+static ofVec3f toOf(const SweepEdge& e) {
+    return e.reversed ? ofVec3f(e.lx, e.ly) : ofVec3f(e.rx, e.ry);
 }
 
 // Two edges have just become neighbours: if they cross ahead, the sweep will swap them there.
@@ -324,7 +339,7 @@ static void tryPair(Sweep& s, int low, int high) {
     }
     const SweepEdge& first = low < high ? l : h;
     const SweepEdge& second = low < high ? h : l;
-    if (!edgesCross(first.from, first.to, second.from, second.to)) {
+    if (!edgesCross(fromOf(first), toOf(first), fromOf(second), toOf(second))) {
         return;
     }
     CrossEvent c;
@@ -352,8 +367,42 @@ static void handleCrossing(Sweep& s, const CrossEvent& c) {
     tryPair(s, c.low, edgeAt(s, s.nodes[nh].next));
 }
 
-static void handleEnd(Sweep& s, const EndEvent& end) {
+static bool endsAt(const Sweep& s, size_t i, float x, float y) {
+    return i < s.ends.size() && s.ends[i].x == x && s.ends[i].y == y;
+}
+
+// Where an edge leaves (the end event i), its ring mostly goes on to the right in the edge that
+// shares the point. That edge can take the leaving one's node as it is, with no search, when
+// nothing else is at the point: no other edge ends or starts there, and the neighbours pass
+// strictly below and above it. The node is then where a search would put it. Only where a ring
+// turns back, or edges meet, do they come in and leave by search.
+static int goesOnRight(const Sweep& s, size_t i, int below, int above) {
+    const SweepEdge& leaving = s.edges[s.ends[i].edge];
+    const int next = leaving.reversed ? leaving.ringPrev : leaving.ringNext;
+    if (next < 0 || s.edges[next].node >= 0 || i + 1 >= s.ends.size() ||
+        s.ends[i + 1].edge != next || s.ends[i + 1].kind != END_INSERT) {
+        return -1;
+    }
+    const float x = leaving.rx, y = leaving.ry;
+    if ((i > 0 && endsAt(s, i - 1, x, y)) || !endsAt(s, i + 1, x, y) || endsAt(s, i + 2, x, y)) {
+        return -1;
+    }
+    auto sideOf = [&](int e) {
+        const SweepEdge& edge = s.edges[e];
+        return turn(dxOf(edge), dyOf(edge), (double)x - edge.lx, (double)y - edge.ly);
+    };
+    if ((below >= 0 && !(sideOf(below) > 0)) || (above >= 0 && !(sideOf(above) < 0))) {
+        return -1;
+    }
+    return next;
+}
+
+static void handleEnd(Sweep& s, size_t i) {
+    const EndEvent& end = s.ends[i];
     if (end.kind == END_INSERT) {
+        if (s.edges[end.edge].node >= 0) {
+            return;   // already in, in place of the edge before it
+        }
         insertEdge(s, end.edge);
         const int n = s.edges[end.edge].node;
         tryPair(s, edgeAt(s, s.nodes[n].prev), end.edge);
@@ -362,12 +411,27 @@ static void handleEnd(Sweep& s, const EndEvent& end) {
         const int n = s.edges[end.edge].node;
         const int below = edgeAt(s, s.nodes[n].prev);
         const int above = edgeAt(s, s.nodes[n].next);
-        removeEdge(s, end.edge);
-        tryPair(s, below, above);
+        const int next = goesOnRight(s, i, below, above);
+        if (next >= 0) {
+            s.nodes[n].edge = next;
+            s.edges[next].node = n;
+            s.edges[end.edge].node = -1;
+            tryPair(s, below, next);
+            tryPair(s, next, above);
+        } else {
+            removeEdge(s, end.edge);
+            tryPair(s, below, above);
+        }
     }
 }
 
 static void prepare(const std::vector<ofPolyline>& rings, Sweep& s) {
+    s.edges.clear();
+    s.ends.clear();
+    s.crossings.clear();
+    s.usedNodes = 0;
+    s.root = -1;
+    s.found = 0;
     collectEdges(rings, s);
     const int count = (int)s.edges.size();
     s.ends.reserve(2 * (size_t)count);
@@ -376,21 +440,20 @@ static void prepare(const std::vector<ofPolyline>& rings, Sweep& s) {
         s.ends.push_back(EndEvent{e.lx, e.ly, END_INSERT, i});
         s.ends.push_back(EndEvent{e.rx, e.ry, END_REMOVE, i});
     }
-    std::sort(s.ends.begin(), s.ends.end(), endBefore);
-    s.nodes.resize(count);
-    s.freeNodes.reserve(count);
-    for (int i = count - 1; i >= 0; --i) {
-        s.freeNodes.push_back(i);
+    std::sort(s.ends.begin(), s.ends.end(),
+              [](const EndEvent& a, const EndEvent& b) { return endBefore(a, b); });
+    if (s.nodes.size() < (size_t)count) {
+        s.nodes.resize(count);
     }
-    // Each event makes at most two pairs: room for the ends' share and a few swaps.
-    s.crossings.reserve(4 * (size_t)count + 16);
 }
 
 int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
     if (limit <= 0) {
         return 0;
     }
-    Sweep s;
+    // The font counts every glyph it loads, one after another: the storage stays from call to
+    // call, so that only a glyph larger than any before makes it grow.
+    static thread_local Sweep s;
     prepare(rings, s);
     size_t nextEnd = 0;
     while (s.found < limit) {
@@ -404,10 +467,9 @@ int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
             s.y = c.y;
             handleCrossing(s, c);
         } else if (haveEnd) {
-            const EndEvent& end = s.ends[nextEnd++];
-            s.x = end.x;
-            s.y = end.y;
-            handleEnd(s, end);
+            s.x = s.ends[nextEnd].x;
+            s.y = s.ends[nextEnd].y;
+            handleEnd(s, nextEnd++);
         } else {
             break;
         }
