@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // A sweep line runs left to right over the edges (Bentley-Ottmann). The edges it meets are kept
 // in order from bottom to top in a balanced tree, and two edges can only cross once they are
@@ -28,7 +30,7 @@ struct SweepEdge {
 enum EndKind { END_REMOVE = 0, END_INSERT = 1 };
 
 struct EndEvent {
-    float x, y;
+    uint64_t order;   // the point as a number that sorts as the point does
     int kind;
     int edge;
 };
@@ -123,9 +125,20 @@ static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
     }
 }
 
+// A float's bits, turned so that they sort as the float does (-0 is taken as 0).
+static uint32_t sortingBits(float f) {
+    f += 0.0f;
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
+}
+
+static uint64_t pointOrder(float x, float y) {
+    return ((uint64_t)sortingBits(x) << 32) | sortingBits(y);
+}
+
 static bool endBefore(const EndEvent& a, const EndEvent& b) {
-    if (a.x != b.x) return a.x < b.x;
-    if (a.y != b.y) return a.y < b.y;
+    if (a.order != b.order) return a.order < b.order;
     // An edge that ends here leaves before one that starts here comes in: edges that only share
     // a point are never neighbours for it.
     if (a.kind != b.kind) return a.kind < b.kind;
@@ -139,8 +152,8 @@ static const auto crossLater = [](const CrossEvent& a, const CrossEvent& b) {
 
 // A crossing at a point is handled before the ends there, so that edges meeting right at the end
 // of one of them still swap.
-static bool crossComesFirst(const CrossEvent& c, const EndEvent& e) {
-    return c.x < e.x || (c.x == e.x && c.y <= e.y);
+static bool crossComesFirst(const CrossEvent& c, const ofVec3f& end) {
+    return c.x < end.x || (c.x == end.x && c.y <= end.y);
 }
 
 static double turn(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -367,8 +380,9 @@ static void handleCrossing(Sweep& s, const CrossEvent& c) {
     tryPair(s, c.low, edgeAt(s, s.nodes[nh].next));
 }
 
-static bool endsAt(const Sweep& s, size_t i, float x, float y) {
-    return i < s.ends.size() && s.ends[i].x == x && s.ends[i].y == y;
+static ofVec3f pointOf(const Sweep& s, const EndEvent& end) {
+    const SweepEdge& e = s.edges[end.edge];
+    return end.kind == END_INSERT ? ofVec3f(e.lx, e.ly) : ofVec3f(e.rx, e.ry);
 }
 
 // Where an edge leaves (the end event i), its ring mostly goes on to the right in the edge that
@@ -383,10 +397,12 @@ static int goesOnRight(const Sweep& s, size_t i, int below, int above) {
         s.ends[i + 1].edge != next || s.ends[i + 1].kind != END_INSERT) {
         return -1;
     }
-    const float x = leaving.rx, y = leaving.ry;
-    if ((i > 0 && endsAt(s, i - 1, x, y)) || !endsAt(s, i + 1, x, y) || endsAt(s, i + 2, x, y)) {
+    const uint64_t here = s.ends[i].order;
+    if ((i > 0 && s.ends[i - 1].order == here) || s.ends[i + 1].order != here ||
+        (i + 2 < s.ends.size() && s.ends[i + 2].order == here)) {
         return -1;
     }
+    const float x = leaving.rx, y = leaving.ry;
     auto sideOf = [&](int e) {
         const SweepEdge& edge = s.edges[e];
         return turn(dxOf(edge), dyOf(edge), (double)x - edge.lx, (double)y - edge.ly);
@@ -437,8 +453,8 @@ static void prepare(const std::vector<ofPolyline>& rings, Sweep& s) {
     s.ends.reserve(2 * (size_t)count);
     for (int i = 0; i < count; ++i) {
         const SweepEdge& e = s.edges[i];
-        s.ends.push_back(EndEvent{e.lx, e.ly, END_INSERT, i});
-        s.ends.push_back(EndEvent{e.rx, e.ry, END_REMOVE, i});
+        s.ends.push_back(EndEvent{pointOrder(e.lx, e.ly), END_INSERT, i});
+        s.ends.push_back(EndEvent{pointOrder(e.rx, e.ry), END_REMOVE, i});
     }
     std::sort(s.ends.begin(), s.ends.end(),
               [](const EndEvent& a, const EndEvent& b) { return endBefore(a, b); });
@@ -459,7 +475,7 @@ int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
     while (s.found < limit) {
         const bool haveEnd = nextEnd < s.ends.size();
         if (!s.crossings.empty() &&
-            (!haveEnd || crossComesFirst(s.crossings.front(), s.ends[nextEnd]))) {
+            (!haveEnd || crossComesFirst(s.crossings.front(), pointOf(s, s.ends[nextEnd])))) {
             std::pop_heap(s.crossings.begin(), s.crossings.end(), crossLater);
             const CrossEvent c = s.crossings.back();
             s.crossings.pop_back();
@@ -467,8 +483,9 @@ int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
             s.y = c.y;
             handleCrossing(s, c);
         } else if (haveEnd) {
-            s.x = s.ends[nextEnd].x;
-            s.y = s.ends[nextEnd].y;
+            const ofVec3f p = pointOf(s, s.ends[nextEnd]);
+            s.x = p.x;
+            s.y = p.y;
             handleEnd(s, nextEnd++);
         } else {
             break;

@@ -239,7 +239,7 @@ TEST(ofOutlineCrossingsTest, DegenerateRingsNeverCountMoreThanEveryPairDoes) {
     }
     // Where edges only cross, ties elsewhere in the drawing still leave the count right nearly
     // always.
-    EXPECT_GT(exact, rounds * 9 / 10);
+    EXPECT_GT(exact, rounds * 98 / 100);
 }
 
 TEST(ofOutlineCrossingsTest, PointsOffThePlaneEndTheCount) {
