@@ -14,7 +14,7 @@ std::vector<ofVec3f> star(int points, int step, float radius) {
 }
 
 std::vector<ofVec3f> shearedComb(int teeth) {
-    const float pitch = 2, width = 1, shear = 1500, height = 1000;
+    const float pitch = 2, width = 1, shear = 2500, height = 1000;
     std::vector<ofVec3f> ring;
     for (int i = 0; i < teeth; ++i) {
         const float x = i * pitch;

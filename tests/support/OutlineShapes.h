@@ -10,8 +10,8 @@ namespace OutlineShapes {
 std::vector<ofVec3f> star(int points, int step, float radius);
 
 // A comb of `teeth` teeth leaning far to the right on a bar, 4 * teeth + 3 points: its long edges
-// are parallel and each spans hundreds of others, so boxes rule out almost no pair of edges, yet
-// none crosses another.
+// are parallel and lean further than the whole comb is wide (up to 1,250 teeth), so the box of
+// each meets the box of every other, yet none crosses another.
 std::vector<ofVec3f> shearedComb(int teeth);
 
 }  // namespace OutlineShapes
