@@ -8,7 +8,9 @@
 // A sweep line runs left to right over the edges (Bentley-Ottmann). The edges it meets are kept
 // in order from bottom to top in a balanced tree, and two edges can only cross once they are
 // neighbours there, so only neighbours are ever tried: each event (an edge's end, or a crossing,
-// where the two swap places) makes at most two new neighbour pairs.
+// where the two swap places) makes at most two new neighbour pairs. The ends come in order from
+// the rings themselves, cut into chains that run left to right, and where a chain goes on from
+// one edge to the next, the next mostly takes the first's place in the tree without a search.
 //
 // Whether a pair counts is decided by the very float test the glyphs have always been judged by,
 // in the same argument order, so on any input the count is never above the every-pair count;
@@ -23,16 +25,20 @@ namespace {
 struct SweepEdge {
     float lx, ly, rx, ry;   // left and right ends in sweep order
     bool reversed;          // whether the ring runs from the right end to the left
-    int ringPrev, ringNext; // the edges before and after it in its ring, or -1
+    int ringPrev, ringNext; // the edges before and after it in its ring
     int node;               // where it stands in the status, or -1 while the sweep is not over it
 };
 
 enum EndKind { END_REMOVE = 0, END_INSERT = 1 };
 
-struct EndEvent {
-    uint64_t order;   // the point as a number that sorts as the point does
-    int kind;
-    int edge;
+// A run of edges that follow one another left to right, along their ring or against it. The
+// sweep walks each chain in order, so the ends need no sorting: a heap of the chains, one entry
+// each, hands out the next end, as a sort of all of them would.
+struct ChainCursor {
+    uint64_t order;   // the point of the next end, as a number that sorts as the point does
+    int kind;         // whether edge comes in or leaves there
+    int edge;         // chains[at]
+    int at, end;      // where the cursor and its chain's end stand in Sweep::chains
 };
 
 // Two neighbours, `low` just below `high`, meet at (x, y).
@@ -51,7 +57,9 @@ struct StatusNode {
 
 struct Sweep {
     std::vector<SweepEdge> edges;
-    std::vector<EndEvent> ends;
+    std::vector<int> chains;             // the edges, chain after chain, each left to right
+    std::vector<ChainCursor> cursors;    // a binary heap, the chain whose next end is soonest on top
+    uint64_t lastEnd = 0;                // the point of the end last handled
     std::vector<CrossEvent> crossings;   // a binary heap, soonest on top
     std::vector<StatusNode> nodes;       // one for each edge, taken as it comes in
     int usedNodes = 0;
@@ -85,6 +93,60 @@ static bool isFinite(const ofVec3f& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// A float's bits, turned so that they sort as the float does (-0 is taken as 0).
+static uint32_t sortingBits(float f) {
+    f += 0.0f;
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
+}
+
+static uint64_t pointOrder(float x, float y) {
+    return ((uint64_t)sortingBits(x) << 32) | sortingBits(y);
+}
+
+// Whether edge b, after edge a in their ring, goes on the same way from where a stops.
+static bool runsOn(const SweepEdge& a, const SweepEdge& b) {
+    if (a.reversed != b.reversed) {
+        return false;
+    }
+    return a.reversed ? a.lx == b.rx && a.ly == b.ry : a.rx == b.lx && a.ry == b.ly;
+}
+
+// Closes the chain whose edges, in ring order, stand from `start` to the end of the chains, and
+// sets a cursor at its left end.
+static void addChain(Sweep& s, size_t start) {
+    const int first = s.chains[start];
+    if (s.edges[first].reversed) {
+        std::reverse(s.chains.begin() + (long)start, s.chains.end());
+    }
+    const int e = s.chains[start];
+    s.cursors.push_back(ChainCursor{pointOrder(s.edges[e].lx, s.edges[e].ly), END_INSERT, e,
+                                    (int)start, (int)s.chains.size()});
+}
+
+// Cuts the ring whose edges are first..last into chains, from a place where one begins.
+static void addChains(Sweep& s, int first, int last) {
+    int begin = first;
+    for (int e = first; e <= last; ++e) {
+        if (!runsOn(s.edges[s.edges[e].ringPrev], s.edges[e])) {
+            begin = e;
+            break;
+        }
+    }
+    size_t start = s.chains.size();
+    int e = begin;
+    do {
+        if (s.chains.size() > start && !runsOn(s.edges[s.edges[e].ringPrev], s.edges[e])) {
+            addChain(s, start);
+            start = s.chains.size();
+        }
+        s.chains.push_back(e);
+        e = s.edges[e].ringNext;
+    } while (e != begin);
+    addChain(s, start);
+}
+
 // Edges of no length, or not all on the plane, can cross nothing: they never enter the sweep.
 static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
     size_t points = 0;
@@ -110,7 +172,7 @@ static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
             e.ry = r.y;
             e.node = -1;
             const int k = (int)s.edges.size();
-            e.ringPrev = k > first ? k - 1 : -1;
+            e.ringPrev = k - 1;   // the ring's first edge gets its last once that is known
             e.ringNext = -1;
             if (k > first) {
                 s.edges[k - 1].ringNext = k;
@@ -118,34 +180,23 @@ static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
             s.edges.push_back(e);
         }
         const int last = (int)s.edges.size() - 1;
-        if (last > first) {
+        if (last >= first) {
             s.edges[first].ringPrev = last;
             s.edges[last].ringNext = first;
+            addChains(s, first, last);
         }
     }
 }
 
-// A float's bits, turned so that they sort as the float does (-0 is taken as 0).
-static uint32_t sortingBits(float f) {
-    f += 0.0f;
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
-}
-
-static uint64_t pointOrder(float x, float y) {
-    return ((uint64_t)sortingBits(x) << 32) | sortingBits(y);
-}
-
-static bool endBefore(const EndEvent& a, const EndEvent& b) {
-    if (a.order != b.order) return a.order < b.order;
+// For the heaps: the later event sinks. Lambdas, where a function's address would not be inlined.
+static const auto cursorLater = [](const ChainCursor& a, const ChainCursor& b) {
+    if (a.order != b.order) return a.order > b.order;
     // An edge that ends here leaves before one that starts here comes in: edges that only share
     // a point are never neighbours for it.
-    if (a.kind != b.kind) return a.kind < b.kind;
-    return a.edge < b.edge;
-}
+    if (a.kind != b.kind) return a.kind > b.kind;
+    return a.edge > b.edge;
+};
 
-// For the heap: the later event sinks. A lambda, where a function's address would not be inlined.
 static const auto crossLater = [](const CrossEvent& a, const CrossEvent& b) {
     return pointBefore(b.x, b.y, a.x, a.y);
 };
@@ -380,86 +431,82 @@ static void handleCrossing(Sweep& s, const CrossEvent& c) {
     tryPair(s, c.low, edgeAt(s, s.nodes[nh].next));
 }
 
-static ofVec3f pointOf(const Sweep& s, const EndEvent& end) {
-    const SweepEdge& e = s.edges[end.edge];
-    return end.kind == END_INSERT ? ofVec3f(e.lx, e.ly) : ofVec3f(e.rx, e.ry);
+static ofVec3f pointOf(const Sweep& s, const ChainCursor& c) {
+    const SweepEdge& e = s.edges[c.edge];
+    return c.kind == END_INSERT ? ofVec3f(e.lx, e.ly) : ofVec3f(e.rx, e.ry);
 }
 
-// Where an edge leaves (the end event i), its ring mostly goes on to the right in the edge that
-// shares the point. That edge can take the leaving one's node as it is, with no search, when
-// nothing else is at the point: no other edge ends or starts there, and the neighbours pass
-// strictly below and above it. The node is then where a search would put it. Only where a ring
-// turns back, or edges meet, do they come in and leave by search.
-static int goesOnRight(const Sweep& s, size_t i, int below, int above) {
-    const SweepEdge& leaving = s.edges[s.ends[i].edge];
-    const int next = leaving.reversed ? leaving.ringPrev : leaving.ringNext;
-    if (next < 0 || s.edges[next].node >= 0 || i + 1 >= s.ends.size() ||
-        s.ends[i + 1].edge != next || s.ends[i + 1].kind != END_INSERT) {
-        return -1;
+// Where an edge leaves, its chain mostly goes on in the edge that starts there. That edge can
+// take the leaving one's node as it is, with no search, when nothing else is at the point: no
+// other edge ends or starts there, and the neighbours pass strictly below and above it. The
+// node is then where a search would put it. Only where a ring turns back, or edges meet, do
+// they come in and leave by search.
+static bool handOn(const Sweep& s, const ChainCursor& c, int below, int above) {
+    if (s.lastEnd == c.order || (!s.cursors.empty() && s.cursors.front().order == c.order)) {
+        return false;
     }
-    const uint64_t here = s.ends[i].order;
-    if ((i > 0 && s.ends[i - 1].order == here) || s.ends[i + 1].order != here ||
-        (i + 2 < s.ends.size() && s.ends[i + 2].order == here)) {
-        return -1;
-    }
-    const float x = leaving.rx, y = leaving.ry;
+    const SweepEdge& leaving = s.edges[c.edge];
     auto sideOf = [&](int e) {
         const SweepEdge& edge = s.edges[e];
-        return turn(dxOf(edge), dyOf(edge), (double)x - edge.lx, (double)y - edge.ly);
+        return turn(dxOf(edge), dyOf(edge), (double)leaving.rx - edge.lx,
+                    (double)leaving.ry - edge.ly);
     };
-    if ((below >= 0 && !(sideOf(below) > 0)) || (above >= 0 && !(sideOf(above) < 0))) {
-        return -1;
-    }
-    return next;
+    return (below < 0 || sideOf(below) > 0) && (above < 0 || sideOf(above) < 0);
 }
 
-static void handleEnd(Sweep& s, size_t i) {
-    const EndEvent& end = s.ends[i];
-    if (end.kind == END_INSERT) {
-        if (s.edges[end.edge].node >= 0) {
-            return;   // already in, in place of the edge before it
-        }
-        insertEdge(s, end.edge);
-        const int n = s.edges[end.edge].node;
-        tryPair(s, edgeAt(s, s.nodes[n].prev), end.edge);
-        tryPair(s, end.edge, edgeAt(s, s.nodes[n].next));
-    } else {
-        const int n = s.edges[end.edge].node;
-        const int below = edgeAt(s, s.nodes[n].prev);
-        const int above = edgeAt(s, s.nodes[n].next);
-        const int next = goesOnRight(s, i, below, above);
-        if (next >= 0) {
-            s.nodes[n].edge = next;
-            s.edges[next].node = n;
-            s.edges[end.edge].node = -1;
-            tryPair(s, below, next);
-            tryPair(s, next, above);
-        } else {
-            removeEdge(s, end.edge);
-            tryPair(s, below, above);
-        }
+static void pushCursor(Sweep& s, const ChainCursor& c) {
+    s.cursors.push_back(c);
+    std::push_heap(s.cursors.begin(), s.cursors.end(), cursorLater);
+}
+
+static void insertEnd(Sweep& s, ChainCursor c) {
+    insertEdge(s, c.edge);
+    const int n = s.edges[c.edge].node;
+    tryPair(s, edgeAt(s, s.nodes[n].prev), c.edge);
+    tryPair(s, c.edge, edgeAt(s, s.nodes[n].next));
+    const SweepEdge& e = s.edges[c.edge];
+    c.order = pointOrder(e.rx, e.ry);
+    c.kind = END_REMOVE;
+    pushCursor(s, c);
+}
+
+static void removeEnd(Sweep& s, ChainCursor c) {
+    const int n = s.edges[c.edge].node;
+    const int below = edgeAt(s, s.nodes[n].prev);
+    const int above = edgeAt(s, s.nodes[n].next);
+    const int next = c.at + 1 < c.end ? s.chains[c.at + 1] : -1;
+    if (next >= 0 && handOn(s, c, below, above)) {
+        s.nodes[n].edge = next;
+        s.edges[next].node = n;
+        s.edges[c.edge].node = -1;
+        tryPair(s, below, next);
+        tryPair(s, next, above);
+        const SweepEdge& e = s.edges[next];
+        pushCursor(s, ChainCursor{pointOrder(e.rx, e.ry), END_REMOVE, next, c.at + 1, c.end});
+        return;
+    }
+    removeEdge(s, c.edge);
+    tryPair(s, below, above);
+    if (next >= 0) {
+        // Comes in by search, after whatever else leaves here.
+        pushCursor(s, ChainCursor{c.order, END_INSERT, next, c.at + 1, c.end});
     }
 }
 
 static void prepare(const std::vector<ofPolyline>& rings, Sweep& s) {
     s.edges.clear();
-    s.ends.clear();
+    s.chains.clear();
+    s.cursors.clear();
     s.crossings.clear();
     s.usedNodes = 0;
     s.root = -1;
     s.found = 0;
     collectEdges(rings, s);
-    const int count = (int)s.edges.size();
-    s.ends.reserve(2 * (size_t)count);
-    for (int i = 0; i < count; ++i) {
-        const SweepEdge& e = s.edges[i];
-        s.ends.push_back(EndEvent{pointOrder(e.lx, e.ly), END_INSERT, i});
-        s.ends.push_back(EndEvent{pointOrder(e.rx, e.ry), END_REMOVE, i});
-    }
-    std::sort(s.ends.begin(), s.ends.end(),
-              [](const EndEvent& a, const EndEvent& b) { return endBefore(a, b); });
-    if (s.nodes.size() < (size_t)count) {
-        s.nodes.resize(count);
+    std::make_heap(s.cursors.begin(), s.cursors.end(), cursorLater);
+    // No end has been handled yet: no finite point sorts as this one.
+    s.lastEnd = ~(uint64_t)0;
+    if (s.nodes.size() < s.edges.size()) {
+        s.nodes.resize(s.edges.size());
     }
 }
 
@@ -471,11 +518,10 @@ int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
     // call, so that only a glyph larger than any before makes it grow.
     static thread_local Sweep s;
     prepare(rings, s);
-    size_t nextEnd = 0;
     while (s.found < limit) {
-        const bool haveEnd = nextEnd < s.ends.size();
+        const bool haveEnd = !s.cursors.empty();
         if (!s.crossings.empty() &&
-            (!haveEnd || crossComesFirst(s.crossings.front(), pointOf(s, s.ends[nextEnd])))) {
+            (!haveEnd || crossComesFirst(s.crossings.front(), pointOf(s, s.cursors.front())))) {
             std::pop_heap(s.crossings.begin(), s.crossings.end(), crossLater);
             const CrossEvent c = s.crossings.back();
             s.crossings.pop_back();
@@ -483,10 +529,18 @@ int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
             s.y = c.y;
             handleCrossing(s, c);
         } else if (haveEnd) {
-            const ofVec3f p = pointOf(s, s.ends[nextEnd]);
+            std::pop_heap(s.cursors.begin(), s.cursors.end(), cursorLater);
+            const ChainCursor c = s.cursors.back();
+            s.cursors.pop_back();
+            const ofVec3f p = pointOf(s, c);
             s.x = p.x;
             s.y = p.y;
-            handleEnd(s, nextEnd++);
+            if (c.kind == END_INSERT) {
+                insertEnd(s, c);
+            } else {
+                removeEnd(s, c);
+            }
+            s.lastEnd = c.order;
         } else {
             break;
         }
