@@ -2,36 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // A sweep line runs left to right over the edges (Bentley-Ottmann). The edges it meets are kept
 // in order from bottom to top in a balanced tree, and two edges can only cross once they are
 // neighbours there, so only neighbours are ever tried: each event (an edge's end, or a crossing,
-// where the two swap places) makes at most two new neighbour pairs.
+// where the two swap places) makes at most two new neighbour pairs. The ends come in order from
+// the rings themselves, cut into chains that run left to right, and where a chain goes on from
+// one edge to the next, the next mostly takes the first's place in the tree without a search.
 //
 // Whether a pair counts is decided by the very float test the glyphs have always been judged by,
 // in the same argument order, so on any input the count is never above the every-pair count;
 // the sweep's own geometry is in double. Points are ordered by x, then y, which turns a vertical
 // edge into one leaning ever so slightly right. Nothing in the sweep trusts that its arithmetic
-// agrees with itself: each unordered pair swaps at most once (see mayMeet), a crossing is never
-// placed behind the sweep, and the tree's search only follows links, so rounding on degenerate
-// input can cost a crossing but never a loop or a bad read.
+// agrees with itself: each unordered pair swaps at most once (see mayMeet), every event is handled
+// once, and the tree's search only follows links, so rounding on degenerate input can cost a
+// crossing but never a loop or a bad read.
 
 namespace {
 
 struct SweepEdge {
-    // As the ring runs: the float test takes the ends in this order.
-    ofVec3f from, to;
-    // Left and right ends in sweep order, and the direction between them.
-    double lx, ly, rx, ry, dx, dy;
-    int node;   // where it stands in the status, or -1 while the sweep is not over it
+    float lx, ly, rx, ry;   // left and right ends in sweep order
+    bool reversed;          // whether the ring runs from the right end to the left
+    int ringPrev, ringNext; // the edges before and after it in its ring
+    int node;               // where it stands in the status, or -1 while the sweep is not over it
 };
 
 enum EndKind { END_REMOVE = 0, END_INSERT = 1 };
 
-struct EndEvent {
-    double x, y;
-    int kind;
-    int edge;
+// A run of edges that follow one another left to right, along their ring or against it. The
+// sweep walks each chain in order, so the ends need no sorting: a heap of the chains, one entry
+// each, hands out the next end, as a sort of all of them would.
+struct ChainCursor {
+    uint64_t order;   // the point of the next end, as a number that sorts as the point does
+    int kind;         // whether edge comes in or leaves there
+    int edge;         // chains[at]
+    int at, end;      // where the cursor and its chain's end stand in Sweep::chains
 };
 
 // Two neighbours, `low` just below `high`, meet at (x, y).
@@ -50,10 +57,12 @@ struct StatusNode {
 
 struct Sweep {
     std::vector<SweepEdge> edges;
-    std::vector<EndEvent> ends;
+    std::vector<int> chains;             // the edges, chain after chain, each left to right
+    std::vector<ChainCursor> cursors;    // a binary heap, the chain whose next end is soonest on top
+    uint64_t lastEnd = 0;                // the point of the end last handled
     std::vector<CrossEvent> crossings;   // a binary heap, soonest on top
-    std::vector<StatusNode> nodes;
-    std::vector<int> freeNodes;
+    std::vector<StatusNode> nodes;       // one for each edge, taken as it comes in
+    int usedNodes = 0;
     int root = -1;
     double x = 0, y = 0;                 // the event being handled
     int found = 0;
@@ -84,6 +93,60 @@ static bool isFinite(const ofVec3f& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// A float's bits, turned so that they sort as the float does (-0 is taken as 0).
+static uint32_t sortingBits(float f) {
+    f += 0.0f;
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
+}
+
+static uint64_t pointOrder(float x, float y) {
+    return ((uint64_t)sortingBits(x) << 32) | sortingBits(y);
+}
+
+// Whether edge b, after edge a in their ring, goes on the same way from where a stops.
+static bool runsOn(const SweepEdge& a, const SweepEdge& b) {
+    if (a.reversed != b.reversed) {
+        return false;
+    }
+    return a.reversed ? a.lx == b.rx && a.ly == b.ry : a.rx == b.lx && a.ry == b.ly;
+}
+
+// Closes the chain whose edges, in ring order, stand from `start` to the end of the chains, and
+// sets a cursor at its left end.
+static void addChain(Sweep& s, size_t start) {
+    const int first = s.chains[start];
+    if (s.edges[first].reversed) {
+        std::reverse(s.chains.begin() + (long)start, s.chains.end());
+    }
+    const int e = s.chains[start];
+    s.cursors.push_back(ChainCursor{pointOrder(s.edges[e].lx, s.edges[e].ly), END_INSERT, e,
+                                    (int)start, (int)s.chains.size()});
+}
+
+// Cuts the ring whose edges are first..last into chains, from a place where one begins.
+static void addChains(Sweep& s, int first, int last) {
+    int begin = first;
+    for (int e = first; e <= last; ++e) {
+        if (!runsOn(s.edges[s.edges[e].ringPrev], s.edges[e])) {
+            begin = e;
+            break;
+        }
+    }
+    size_t start = s.chains.size();
+    int e = begin;
+    do {
+        if (s.chains.size() > start && !runsOn(s.edges[s.edges[e].ringPrev], s.edges[e])) {
+            addChain(s, start);
+            start = s.chains.size();
+        }
+        s.chains.push_back(e);
+        e = s.edges[e].ringNext;
+    } while (e != begin);
+    addChain(s, start);
+}
+
 // Edges of no length, or not all on the plane, can cross nothing: they never enter the sweep.
 static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
     size_t points = 0;
@@ -92,6 +155,7 @@ static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
     }
     s.edges.reserve(points);
     for (const ofPolyline& ring : rings) {
+        const int first = (int)s.edges.size();
         for (size_t i = 0; i < ring.size(); ++i) {
             const ofVec3f& a = ring[i];
             const ofVec3f& b = ring[(i + 1) % ring.size()];
@@ -99,44 +163,55 @@ static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
                 continue;
             }
             SweepEdge e;
-            e.from = a;
-            e.to = b;
-            const bool forward = pointBefore(a.x, a.y, b.x, b.y);
-            const ofVec3f& l = forward ? a : b;
-            const ofVec3f& r = forward ? b : a;
+            e.reversed = pointBefore(b.x, b.y, a.x, a.y);
+            const ofVec3f& l = e.reversed ? b : a;
+            const ofVec3f& r = e.reversed ? a : b;
             e.lx = l.x;
             e.ly = l.y;
             e.rx = r.x;
             e.ry = r.y;
-            e.dx = e.rx - e.lx;
-            e.dy = e.ry - e.ly;
             e.node = -1;
+            const int k = (int)s.edges.size();
+            e.ringPrev = k - 1;   // the ring's first edge gets its last once that is known
+            e.ringNext = -1;
+            if (k > first) {
+                s.edges[k - 1].ringNext = k;
+            }
             s.edges.push_back(e);
+        }
+        const int last = (int)s.edges.size() - 1;
+        if (last >= first) {
+            s.edges[first].ringPrev = last;
+            s.edges[last].ringNext = first;
+            addChains(s, first, last);
         }
     }
 }
 
-static bool endBefore(const EndEvent& a, const EndEvent& b) {
-    if (a.x != b.x) return a.x < b.x;
-    if (a.y != b.y) return a.y < b.y;
+// For the heaps: the later event sinks. Lambdas, where a function's address would not be inlined.
+static const auto cursorLater = [](const ChainCursor& a, const ChainCursor& b) {
+    if (a.order != b.order) return a.order > b.order;
     // An edge that ends here leaves before one that starts here comes in: edges that only share
     // a point are never neighbours for it.
-    if (a.kind != b.kind) return a.kind < b.kind;
-    return a.edge < b.edge;
-}
+    if (a.kind != b.kind) return a.kind > b.kind;
+    return a.edge > b.edge;
+};
 
-// For the heap: the later event sinks.
-static bool crossLater(const CrossEvent& a, const CrossEvent& b) {
+static const auto crossLater = [](const CrossEvent& a, const CrossEvent& b) {
     return pointBefore(b.x, b.y, a.x, a.y);
-}
+};
 
 // A crossing at a point is handled before the ends there, so that edges meeting right at the end
 // of one of them still swap.
-static bool crossComesFirst(const CrossEvent& c, const EndEvent& e) {
-    return c.x < e.x || (c.x == e.x && c.y <= e.y);
+static bool crossComesFirst(const CrossEvent& c, const ofVec3f& end) {
+    return c.x < end.x || (c.x == end.x && c.y <= end.y);
 }
 
 static double turn(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// An edge's direction, left end to right, exact in double for a float glyph's points.
+static double dxOf(const SweepEdge& e) { return (double)e.rx - e.lx; }
+static double dyOf(const SweepEdge& e) { return (double)e.ry - e.ly; }
 
 // ---- The status: edges over the sweep line, bottom to top ----
 
@@ -175,9 +250,10 @@ static int rotate(Sweep& s, int n, int side) {
     return up;
 }
 
-// Restores the AVL balance on the way from n up to the root.
+// Restores the AVL balance on the way from n up, as far as a subtree's height has changed.
 static void rebalanceUp(Sweep& s, int n) {
     while (n >= 0) {
+        const int before = s.nodes[n].height;
         const int lean = heightOf(s, s.nodes[n].child[1]) - heightOf(s, s.nodes[n].child[0]);
         if (lean > 1 || lean < -1) {
             const int heavy = lean > 0 ? 1 : 0;
@@ -189,6 +265,9 @@ static void rebalanceUp(Sweep& s, int n) {
         } else {
             updateHeight(s, n);
         }
+        if (s.nodes[n].height == before) {
+            return;
+        }
         n = s.nodes[n].parent;
     }
 }
@@ -197,12 +276,12 @@ static void rebalanceUp(Sweep& s, int n) {
 static bool comesInBelow(const Sweep& s, int e, int f) {
     const SweepEdge& in = s.edges[e];
     const SweepEdge& on = s.edges[f];
-    const double side = turn(on.dx, on.dy, in.lx - on.lx, in.ly - on.ly);
+    const double side = turn(dxOf(on), dyOf(on), (double)in.lx - on.lx, (double)in.ly - on.ly);
     if (side != 0) {
         return side < 0;
     }
     // It starts on f: it goes where its direction takes it.
-    const double bend = turn(on.dx, on.dy, in.dx, in.dy);
+    const double bend = turn(dxOf(on), dyOf(on), dxOf(in), dyOf(in));
     if (bend != 0) {
         return bend < 0;
     }
@@ -210,8 +289,7 @@ static bool comesInBelow(const Sweep& s, int e, int f) {
 }
 
 static void insertEdge(Sweep& s, int e) {
-    const int n = s.freeNodes.back();
-    s.freeNodes.pop_back();
+    const int n = s.usedNodes++;
     StatusNode& node = s.nodes[n];
     node.child[0] = node.child[1] = -1;
     node.height = 1;
@@ -268,7 +346,6 @@ static void removeEdge(Sweep& s, int e) {
     if (node.next >= 0) {
         s.nodes[node.next].prev = node.prev;
     }
-    s.freeNodes.push_back(n);
     rebalanceUp(s, node.parent);
 }
 
@@ -280,20 +357,18 @@ static int edgeAt(const Sweep& s, int n) { return n < 0 ? -1 : s.nodes[n].edge; 
 // test gives the opposite answer for the pair the other way up, a pair that has swapped is never
 // taken for another swap: each pair counts once at most.
 static bool mayMeet(const SweepEdge& low, const SweepEdge& high) {
-    return turn(high.dx, high.dy, low.dx, low.dy) > 0;
+    return turn(dxOf(high), dyOf(high), dxOf(low), dyOf(low)) > 0;
 }
 
-// Where two edges that cross meet, kept between the sweep's point and the nearer right end so
-// that rounding never places it behind the sweep or past an edge's end.
+// Where two edges that cross meet. Rounding can put the point a hair past where one of them
+// ends; it is kept to the nearer right end so that the pair still swaps before that edge leaves.
+// A point a hair behind the sweep is simply the next event.
 static void meetingPoint(const Sweep& s, const SweepEdge& low, const SweepEdge& high, double& x,
                          double& y) {
-    // Measured along a vertical edge when there is one, so that its x is exact.
-    const SweepEdge& along = high.dx == 0 ? high : low;
-    const SweepEdge& other = high.dx == 0 ? low : high;
-    const double t = turn(other.lx - along.lx, other.ly - along.ly, other.dx, other.dy) /
-                     turn(along.dx, along.dy, other.dx, other.dy);
-    x = along.lx + t * along.dx;
-    y = along.ly + t * along.dy;
+    const double t = turn((double)high.lx - low.lx, (double)high.ly - low.ly, dxOf(high), dyOf(high)) /
+                     turn(dxOf(low), dyOf(low), dxOf(high), dyOf(high));
+    x = low.lx + t * dxOf(low);
+    y = low.ly + t * dyOf(low);
     if (!std::isfinite(x) || !std::isfinite(y)) {
         x = s.x;
         y = s.y;
@@ -306,10 +381,14 @@ static void meetingPoint(const Sweep& s, const SweepEdge& low, const SweepEdge& 
         x = high.rx;
         y = high.ry;
     }
-    if (pointBefore(x, y, s.x, s.y)) {
-        x = s.x;
-        y = s.y;
-    }
+}
+
+// The ends as the ring runs: the float test takes them in this order.
+static ofVec3f fromOf(const SweepEdge& e) {
+    return e.reversed ? ofVec3f(e.rx, e.ry) : ofVec3f(e.lx, e.ly);
+}
+static ofVec3f toOf(const SweepEdge& e) {
+    return e.reversed ? ofVec3f(e.lx, e.ly) : ofVec3f(e.rx, e.ry);
 }
 
 // Two edges have just become neighbours: if they cross ahead, the sweep will swap them there.
@@ -324,7 +403,7 @@ static void tryPair(Sweep& s, int low, int high) {
     }
     const SweepEdge& first = low < high ? l : h;
     const SweepEdge& second = low < high ? h : l;
-    if (!edgesCross(first.from, first.to, second.from, second.to)) {
+    if (!edgesCross(fromOf(first), toOf(first), fromOf(second), toOf(second))) {
         return;
     }
     CrossEvent c;
@@ -352,51 +431,97 @@ static void handleCrossing(Sweep& s, const CrossEvent& c) {
     tryPair(s, c.low, edgeAt(s, s.nodes[nh].next));
 }
 
-static void handleEnd(Sweep& s, const EndEvent& end) {
-    if (end.kind == END_INSERT) {
-        insertEdge(s, end.edge);
-        const int n = s.edges[end.edge].node;
-        tryPair(s, edgeAt(s, s.nodes[n].prev), end.edge);
-        tryPair(s, end.edge, edgeAt(s, s.nodes[n].next));
-    } else {
-        const int n = s.edges[end.edge].node;
-        const int below = edgeAt(s, s.nodes[n].prev);
-        const int above = edgeAt(s, s.nodes[n].next);
-        removeEdge(s, end.edge);
-        tryPair(s, below, above);
+static ofVec3f pointOf(const Sweep& s, const ChainCursor& c) {
+    const SweepEdge& e = s.edges[c.edge];
+    return c.kind == END_INSERT ? ofVec3f(e.lx, e.ly) : ofVec3f(e.rx, e.ry);
+}
+
+// Where an edge leaves, its chain mostly goes on in the edge that starts there. That edge can
+// take the leaving one's node as it is, with no search, when nothing else is at the point: no
+// other edge ends or starts there, and the neighbours pass strictly below and above it. The
+// node is then where a search would put it. Only where a ring turns back, or edges meet, do
+// they come in and leave by search.
+static bool handOn(const Sweep& s, const ChainCursor& c, int below, int above) {
+    if (s.lastEnd == c.order || (!s.cursors.empty() && s.cursors.front().order == c.order)) {
+        return false;
+    }
+    const SweepEdge& leaving = s.edges[c.edge];
+    auto sideOf = [&](int e) {
+        const SweepEdge& edge = s.edges[e];
+        return turn(dxOf(edge), dyOf(edge), (double)leaving.rx - edge.lx,
+                    (double)leaving.ry - edge.ly);
+    };
+    return (below < 0 || sideOf(below) > 0) && (above < 0 || sideOf(above) < 0);
+}
+
+static void pushCursor(Sweep& s, const ChainCursor& c) {
+    s.cursors.push_back(c);
+    std::push_heap(s.cursors.begin(), s.cursors.end(), cursorLater);
+}
+
+static void insertEnd(Sweep& s, ChainCursor c) {
+    insertEdge(s, c.edge);
+    const int n = s.edges[c.edge].node;
+    tryPair(s, edgeAt(s, s.nodes[n].prev), c.edge);
+    tryPair(s, c.edge, edgeAt(s, s.nodes[n].next));
+    const SweepEdge& e = s.edges[c.edge];
+    c.order = pointOrder(e.rx, e.ry);
+    c.kind = END_REMOVE;
+    pushCursor(s, c);
+}
+
+static void removeEnd(Sweep& s, ChainCursor c) {
+    const int n = s.edges[c.edge].node;
+    const int below = edgeAt(s, s.nodes[n].prev);
+    const int above = edgeAt(s, s.nodes[n].next);
+    const int next = c.at + 1 < c.end ? s.chains[c.at + 1] : -1;
+    if (next >= 0 && handOn(s, c, below, above)) {
+        s.nodes[n].edge = next;
+        s.edges[next].node = n;
+        s.edges[c.edge].node = -1;
+        tryPair(s, below, next);
+        tryPair(s, next, above);
+        const SweepEdge& e = s.edges[next];
+        pushCursor(s, ChainCursor{pointOrder(e.rx, e.ry), END_REMOVE, next, c.at + 1, c.end});
+        return;
+    }
+    removeEdge(s, c.edge);
+    tryPair(s, below, above);
+    if (next >= 0) {
+        // Comes in by search, after whatever else leaves here.
+        pushCursor(s, ChainCursor{c.order, END_INSERT, next, c.at + 1, c.end});
     }
 }
 
 static void prepare(const std::vector<ofPolyline>& rings, Sweep& s) {
+    s.edges.clear();
+    s.chains.clear();
+    s.cursors.clear();
+    s.crossings.clear();
+    s.usedNodes = 0;
+    s.root = -1;
+    s.found = 0;
     collectEdges(rings, s);
-    const int count = (int)s.edges.size();
-    s.ends.reserve(2 * (size_t)count);
-    for (int i = 0; i < count; ++i) {
-        const SweepEdge& e = s.edges[i];
-        s.ends.push_back(EndEvent{e.lx, e.ly, END_INSERT, i});
-        s.ends.push_back(EndEvent{e.rx, e.ry, END_REMOVE, i});
+    std::make_heap(s.cursors.begin(), s.cursors.end(), cursorLater);
+    // No end has been handled yet: no finite point sorts as this one.
+    s.lastEnd = ~(uint64_t)0;
+    if (s.nodes.size() < s.edges.size()) {
+        s.nodes.resize(s.edges.size());
     }
-    std::sort(s.ends.begin(), s.ends.end(), endBefore);
-    s.nodes.resize(count);
-    s.freeNodes.reserve(count);
-    for (int i = count - 1; i >= 0; --i) {
-        s.freeNodes.push_back(i);
-    }
-    // Each event makes at most two pairs: room for the ends' share and a few swaps.
-    s.crossings.reserve(4 * (size_t)count + 16);
 }
 
 int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
     if (limit <= 0) {
         return 0;
     }
-    Sweep s;
+    // The font counts every glyph it loads, one after another: the storage stays from call to
+    // call, so that only a glyph larger than any before makes it grow.
+    static thread_local Sweep s;
     prepare(rings, s);
-    size_t nextEnd = 0;
     while (s.found < limit) {
-        const bool haveEnd = nextEnd < s.ends.size();
+        const bool haveEnd = !s.cursors.empty();
         if (!s.crossings.empty() &&
-            (!haveEnd || crossComesFirst(s.crossings.front(), s.ends[nextEnd]))) {
+            (!haveEnd || crossComesFirst(s.crossings.front(), pointOf(s, s.cursors.front())))) {
             std::pop_heap(s.crossings.begin(), s.crossings.end(), crossLater);
             const CrossEvent c = s.crossings.back();
             s.crossings.pop_back();
@@ -404,10 +529,18 @@ int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
             s.y = c.y;
             handleCrossing(s, c);
         } else if (haveEnd) {
-            const EndEvent& end = s.ends[nextEnd++];
-            s.x = end.x;
-            s.y = end.y;
-            handleEnd(s, end);
+            std::pop_heap(s.cursors.begin(), s.cursors.end(), cursorLater);
+            const ChainCursor c = s.cursors.back();
+            s.cursors.pop_back();
+            const ofVec3f p = pointOf(s, c);
+            s.x = p.x;
+            s.y = p.y;
+            if (c.kind == END_INSERT) {
+                insertEnd(s, c);
+            } else {
+                removeEnd(s, c);
+            }
+            s.lastEnd = c.order;
         } else {
             break;
         }

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "ofOutlineCrossings.h"
+#include "support/OutlineShapes.h"
 
 namespace {
+
+using OutlineShapes::shearedComb;
+using OutlineShapes::star;
 
 typedef std::vector<std::vector<ofVec3f>> Rings;
 
@@ -94,36 +98,7 @@ bool inGeneralPosition(const Rings& rings, double tie) {
     return true;
 }
 
-// ---- Shapes ----
-
-// Points around (0, 0), each joined to the one `step` further on.
-std::vector<ofVec3f> star(int points, int step, float radius) {
-    std::vector<ofVec3f> ring;
-    for (int i = 0; i < points; ++i) {
-        const double angle = 2 * M_PI * (double)((long)i * step % points) / points;
-        ring.push_back(ofVec3f((float)(radius * std::cos(angle)), (float)(radius * std::sin(angle))));
-    }
-    return ring;
-}
-
-// A comb of `teeth` teeth leaning far to the right on a bar: its long edges are parallel and
-// each spans hundreds of others, so boxes rule out almost no pair, yet nothing crosses.
-std::vector<ofVec3f> shearedComb(int teeth) {
-    const float pitch = 2, width = 1, shear = 1500, height = 1000;
-    std::vector<ofVec3f> ring;
-    for (int i = 0; i < teeth; ++i) {
-        const float x = i * pitch;
-        ring.push_back(ofVec3f(x, 0));
-        ring.push_back(ofVec3f(x + shear, height));
-        ring.push_back(ofVec3f(x + shear + width, height));
-        ring.push_back(ofVec3f(x + width, 0));
-    }
-    const float end = teeth * pitch;
-    ring.push_back(ofVec3f(end, -20));
-    ring.push_back(ofVec3f(end / 2, -25));
-    ring.push_back(ofVec3f(0, -20));
-    return ring;
-}
+// ---- Random rings ----
 
 std::vector<ofVec3f> randomRing(std::mt19937& random, int points, bool grid) {
     std::uniform_int_distribution<int> cell(0, 1000);
@@ -264,7 +239,7 @@ TEST(ofOutlineCrossingsTest, DegenerateRingsNeverCountMoreThanEveryPairDoes) {
     }
     // Where edges only cross, ties elsewhere in the drawing still leave the count right nearly
     // always.
-    EXPECT_GT(exact, rounds * 9 / 10);
+    EXPECT_GT(exact, rounds * 98 / 100);
 }
 
 TEST(ofOutlineCrossingsTest, PointsOffThePlaneEndTheCount) {
