@@ -3,6 +3,8 @@
 # window the manager has focused:
 #   - a steering key held while a click on another window takes the focus away ends there (no
 #     release ever comes to the game), and steering works again once the game has it back;
+#   - a steering key let go while the window switcher (alt-tab) has the keyboard grabbed ends
+#     when the switcher lets go, and a new press steers again;
 #   - thirty drags released outside the window leave nothing behind: escape, status 0 and, in
 #     the sanitizer build, no report at exit.
 # Usage: input_managed.sh EXECUTABLE SOURCE_DIR
@@ -52,16 +54,30 @@ wait "$other_pid" 2>/dev/null || true
 # Back in the game, a held key steers again.
 xdotool windowactivate --sync "$GAME_WIN"
 xdotool mousemove "$cx" "$cy"
-shot back
-xdotool keydown a
-sleep 0.6
-xdotool keyup a
-sleep 1.5
-shot steered
-# The boat moved (or the view jumped after it).
-if analyse still steered back; then
-    fail "steering did not come back with the focus"
-fi
+expect_steering a back "steering did not come back with the focus"
+
+# --- Alt-tab under a held w: openbox's window switcher grabs the keyboard, so the game hears
+# neither w nor alt let go; the switcher, with only the game to offer, settles back on it.
+# The switcher is windows of openbox's own on the root, shown while alt is down.
+root_windows() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | wc -l; }
+until_root_windows() {
+    local i
+    for i in $(seq 1 100); do
+        [ "$(root_windows)" "$1" "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "$3"
+}
+alone=$(root_windows)
+xdotool keydown w
+sleep 0.5
+xdotool keydown alt key Tab
+until_root_windows -gt "$alone" "the window switcher did not come up"
+xdotool keyup w
+xdotool keyup alt
+until_root_windows -eq "$alone" "the window switcher stayed up after alt was let go"
+still_after switcher "w was let go while the window switcher was up"
+expect_steering w switched "a new press of w did not steer after the switcher"
 
 # Thirty drags released outside the window.
 drag_out_and_release 30
