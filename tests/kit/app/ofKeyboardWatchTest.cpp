@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include "ofAppRunner.h"
+#include "ofEvents.h"
+
+// The keyboard watch on a real window under Xvfb, in a child process each (the window, the
+// focus and the process's X error handler are the child's alone). Key events come from a
+// connection of the test's own, sent to the window as the server would deliver them: freeglut
+// and the watch both hear them, while the server's keyboard, which the watch reads when the
+// keyboard comes back, has every key up.
+
+namespace {
+
+std::string journal;
+
+struct KeyJournal {
+    void onPressed(ofKeyEventArgs& a) { journal += "pressed " + std::to_string(a.key) + "\n"; }
+    void onReleased(ofKeyEventArgs& a) { journal += "released " + std::to_string(a.key) + "\n"; }
+};
+
+KeyJournal keyJournal;
+
+// Runs the window system until the condition holds or a few seconds have passed.
+bool pumpUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 300; i++) {
+        ofAppProcessEvents();
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+class Sender {
+public:
+    Sender() : display(XOpenDisplay(nullptr)), window(glXGetCurrentDrawable()) {}
+    ~Sender() { XCloseDisplay(display); }
+
+    void key(int type, KeySym sym, unsigned int state) {
+        XEvent event = {};
+        event.xkey.type = type;
+        event.xkey.display = display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.state = state;
+        event.xkey.keycode = XKeysymToKeycode(display, sym);
+        send(event, type == KeyPress ? KeyPressMask : KeyReleaseMask);
+    }
+
+    // The window's keyboard back, as at the end of another program's grab.
+    void focusBack() {
+        XEvent event = {};
+        event.xfocus.type = FocusIn;
+        event.xfocus.display = display;
+        event.xfocus.window = window;
+        event.xfocus.mode = NotifyUngrab;
+        event.xfocus.detail = NotifyNonlinear;
+        send(event, FocusChangeMask);
+    }
+
+private:
+    void send(XEvent& event, long mask) {
+        XSendEvent(display, window, False, mask, &event);
+        XSync(display, False);
+    }
+
+    Display* display;
+    Window window;
+};
+
+// The window's own set-up, with the focus on it, so the watch never counts the keyboard as
+// elsewhere; the journal hears the core key events.
+void openFocusedWindow() {
+    static ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 200, 150, OF_WINDOW);
+    ofAddListener(ofEvents().keyPressed, &keyJournal, &KeyJournal::onPressed);
+    ofAddListener(ofEvents().keyReleased, &keyJournal, &KeyJournal::onReleased);
+    Display* display = glXGetCurrentDisplay();
+    const Window drawable = glXGetCurrentDrawable();
+    const bool viewable = pumpUntil([display, drawable] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(display, drawable, &attributes) &&
+               attributes.map_state == IsViewable;
+    });
+    if (!viewable) {
+        std::fprintf(stderr, "the window never showed\n");
+        std::_Exit(2);
+    }
+    // Once the server has answered, the focus change is on the watch's connection: one round
+    // reads it, before any key comes.
+    XSetInputFocus(display, drawable, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    ofAppProcessEvents();
+}
+
+void pressAndHold(Sender& sender, KeySym sym, int code) {
+    sender.key(KeyPress, sym, 0);
+    if (!pumpUntil([code] { return ofGetKeyPressed(code); })) {
+        std::fprintf(stderr, "the press of %d never came\n", code);
+        std::_Exit(2);
+    }
+}
+
+// Everything sent is on both connections by now; one more round reads whatever is left, such
+// as a second release of one key.
+void endChild() {
+    ofAppProcessEvents();
+    std::fprintf(stderr, "%sstill held: %s\n", journal.c_str(), ofGetKeyPressed() ? "yes" : "no");
+    std::_Exit(0);
+}
+
+// A release that types what the press typed, or another form of the same letter: freeglut's
+// release ends the hold, and it is told once.
+void releaseTypedAsThePress(unsigned int state) {
+    openFocusedWindow();
+    Sender sender;
+    pressAndHold(sender, XK_w, 'w');
+    sender.key(KeyRelease, XK_w, state);
+    pumpUntil([] { return !ofGetKeyPressed(); });
+    endChild();
+}
+
+// With shift down the key of 1 types "!", a code nobody holds.
+void releaseTypedAsAnotherCharacter() {
+    openFocusedWindow();
+    Sender sender;
+    pressAndHold(sender, XK_1, '1');
+    sender.key(KeyRelease, XK_1, ShiftMask);
+    pumpUntil([] { return !ofGetKeyPressed(); });
+    endChild();
+}
+
+// The release went to another program's grab; the window only hears its keyboard come back.
+void releaseDuringAGrab() {
+    openFocusedWindow();
+    Sender sender;
+    pressAndHold(sender, XK_w, 'w');
+    pressAndHold(sender, XK_Alt_L, 372);
+    sender.focusBack();
+    pumpUntil([] { return !ofGetKeyPressed(); });
+    endChild();
+}
+
+// A hold the window system never pressed (dispatched by hand) has no physical key to look at:
+// the keyboard coming back leaves it as it is.
+void handDispatchedHoldDuringAGrab() {
+    openFocusedWindow();
+    Sender sender;
+    ofNotifyKeyPressed('q');
+    pressAndHold(sender, XK_w, 'w');
+    sender.focusBack();
+    pumpUntil([] { return !ofGetKeyPressed('w'); });
+    endChild();
+}
+
+class KeyboardWatchDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (xvfb-run)";
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+};
+
+TEST_F(KeyboardWatchDeathTest, AReleaseFreeglutTellsEndsTheHoldOnce) {
+    EXPECT_EXIT(releaseTypedAsThePress(0), ::testing::ExitedWithCode(0),
+                "^pressed 119\nreleased 119\nstill held: no\n$");
+    EXPECT_EXIT(releaseTypedAsThePress(ShiftMask), ::testing::ExitedWithCode(0),
+                "^pressed 119\nreleased 119\nstill held: no\n$");
+}
+
+TEST_F(KeyboardWatchDeathTest, AReleaseTypingAnotherCharacterEndsThePressUnderItsCode) {
+    EXPECT_EXIT(releaseTypedAsAnotherCharacter(), ::testing::ExitedWithCode(0),
+                "^pressed 49\nreleased 49\nstill held: no\n$");
+}
+
+TEST_F(KeyboardWatchDeathTest, TheKeyboardComingBackEndsTheHoldOfEveryKeyNoLongerDown) {
+    EXPECT_EXIT(releaseDuringAGrab(), ::testing::ExitedWithCode(0),
+                "^pressed 119\npressed 372\nreleased 119\nreleased 372\nstill held: no\n$");
+}
+
+TEST_F(KeyboardWatchDeathTest, AHoldWithNoPhysicalKeyStaysWhenTheKeyboardComesBack) {
+    EXPECT_EXIT(handDispatchedHoldDuringAGrab(), ::testing::ExitedWithCode(0),
+                "^pressed 113\npressed 119\nreleased 119\nstill held: yes\n$");
+}
+
+// --- The process's X error handler ------------------------------------------------------------
+
+int errorsSeen = 0;
+int countErrors(Display*, XErrorEvent*) {
+    ++errorsSeen;
+    return 0;
+}
+
+// Two set-ups in one process, then an error on freeglut's connection: it reaches the handler
+// that was there before, once.
+void errorAfterTwoSetUps() {
+    // A handler that took itself for the one before would call itself for ever.
+    alarm(20);
+    XSetErrorHandler(countErrors);
+    static ofAppGlutWindow first, second;
+    ofSetupOpenGL(&first, 200, 150, OF_WINDOW);
+    ofSetupOpenGL(&second, 200, 150, OF_WINDOW);
+    Display* display = glXGetCurrentDisplay();
+    XMapWindow(display, 0x7fffffff);
+    XSync(display, False);
+    std::fprintf(stderr, "errors seen: %d\n", errorsSeen);
+    std::_Exit(0);
+}
+
+TEST_F(KeyboardWatchDeathTest, AnErrorOfFreeglutsConnectionGoesToTheHandlerBeforeOnce) {
+    EXPECT_EXIT(errorAfterTwoSetUps(), ::testing::ExitedWithCode(0), "errors seen: 1\n");
+}
+
+}  // namespace
