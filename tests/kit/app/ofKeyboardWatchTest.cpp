@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include <unistd.h>
 
@@ -15,6 +12,7 @@
 
 #include "ofAppRunner.h"
 #include "ofEvents.h"
+#include "support/WindowPump.h"
 
 // The keyboard watch on a real window under Xvfb, in a child process each (the window, the
 // focus and the process's X error handler are the child's alone). Key events come from a
@@ -32,16 +30,6 @@ struct KeyJournal {
 };
 
 KeyJournal keyJournal;
-
-// Runs the window system until the condition holds or a few seconds have passed.
-bool pumpUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300; i++) {
-        ofAppProcessEvents();
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
 
 class Sender {
 public:
