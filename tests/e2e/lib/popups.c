@@ -1,6 +1,8 @@
 /* Small override-redirect windows mapped and destroyed under the pointer, as tooltips and
- * popups of another program come and go: each lives a few milliseconds, so a client that names
- * one of them (the pointer's child of the root) often finds it gone at its next request.
+ * popups of another program come and go: each lives a millisecond or so, so a client that walks
+ * down the windows under the pointer often finds the one it was just told of gone at its next
+ * request. Each popup holds a stack of nested children, as a toolkit's popup does, which makes
+ * the walk through it long enough to be caught in the middle.
  * Usage: popups SECONDS. Prints how many it showed. */
 #include <X11/Xlib.h>
 #include <stdio.h>
@@ -34,12 +36,19 @@ int main(int argc, char** argv) {
         Window popup = XCreateWindow(display, root, x - 30, y - 30, 60, 60, 0, CopyFromParent,
                                      InputOutput, CopyFromParent,
                                      CWOverrideRedirect | CWBackPixel, &attributes);
+        /* Mapped as they are made: they show with the popup. */
+        Window inner = popup;
+        for (int depth = 0; depth < 10; ++depth) {
+            inner = XCreateSimpleWindow(display, inner, 0, 0, 60, 60, 0, 0,
+                                        attributes.background_pixel);
+            XMapWindow(display, inner);
+        }
         XMapRaised(display, popup);
         XSync(display, False);
-        usleep(3000);
+        usleep(1000);
         XDestroyWindow(display, popup);
         XSync(display, False);
-        usleep(2000);
+        usleep(4000);
     }
     printf("%ld\n", shown);
     XCloseDisplay(display);
