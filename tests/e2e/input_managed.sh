@@ -4,7 +4,8 @@
 #   - a steering key held while a click on another window takes the focus away ends there (no
 #     release ever comes to the game), and steering works again once the game has it back;
 #   - a steering key let go while the window switcher (alt-tab) has the keyboard grabbed ends
-#     when the switcher lets go, and a new press steers again;
+#     when the switcher lets go, and a new press steers again; the same for a key let go while
+#     the window is dragged by its title bar;
 #   - thirty drags released outside the window leave nothing behind: escape, status 0 and, in
 #     the sanitizer build, no report at exit.
 # Usage: input_managed.sh EXECUTABLE SOURCE_DIR
@@ -78,6 +79,28 @@ xdotool keyup alt
 until_root_windows -eq "$alone" "the window switcher stayed up after alt was let go"
 still_after switcher "w was let go while the window switcher was up"
 expect_steering w switched "a new press of w did not steer after the switcher"
+
+# --- The same with the window dragged by its title bar (openbox grabs the keyboard for the
+# move): w let go during the drag.
+xdotool keydown w
+sleep 0.5
+xdotool mousemove "$cx" $((y - 8)) mousedown 1
+until_moved() {
+    local i
+    for i in $(seq 1 100); do
+        xdotool mousemove $((cx + i)) $((y - 8 + i))
+        [ "$(geometry)" != "$x $y $w $h" ] && return 0
+        sleep 0.05
+    done
+    fail "the title bar drag did not move the window"
+}
+until_moved
+xdotool keyup w
+xdotool mouseup 1
+read -r x y w h < <(geometry)
+cx=$((x + w / 2)) cy=$((y + h / 2))
+xdotool mousemove "$cx" "$cy"
+still_after dragged "w was let go while the window was dragged by its title bar"
 
 # Thirty drags released outside the window.
 drag_out_and_release 30
