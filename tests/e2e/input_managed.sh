@@ -23,12 +23,7 @@ cx=$((x + w / 2)) cy=$((y + h / 2))
 # Two clicks take row 1 away; row 2 fades in.
 xdotool mousemove "$cx" "$cy"
 sleep 0.5
-click
-sleep 0.3
-click
-sleep 3
-shot level
-analyse boat level || fail "the level does not start with the boat at the centre"
+enter_level
 
 # Another client's window, away from the game's, to click on.
 xmessage -geometry 200x80+1000+800 "elsewhere" 2>/dev/null &

@@ -274,13 +274,9 @@ quit_game_clean() {
     fi
 }
 
-# enter_level: two clicks take row 1 away (the first finishes its text, the second, should the
-# first only have shown it, finishes it then); waits for row 2's picture, the terrain's scan
-# lines with the boat at the centre, as level.png.
-enter_level() {
-    click
-    sleep 0.3
-    click
+# wait_level WHAT: waits up to 20 s for row 2's picture, the terrain's scan lines with the boat
+# at the centre, as level.png (the sonar ring passing the boat can hide it for a moment).
+wait_level() {
     local i
     for i in $(seq 1 40); do
         sleep 0.5
@@ -291,5 +287,14 @@ enter_level() {
     done
     analyse scanlines level || true
     analyse boat level || true
-    fail "the level did not come after two clicks"
+    fail "$1"
+}
+
+# enter_level: two clicks take row 1 away (the first finishes its text, the second, should the
+# first only have shown it, finishes it then), and the level comes.
+enter_level() {
+    click
+    sleep 0.3
+    click
+    wait_level "the level did not come after two clicks"
 }
