@@ -111,47 +111,56 @@ void endChild() {
     std::_Exit(0);
 }
 
-// A release that types what the press typed, or another form of the same letter: freeglut's
-// release ends the hold, and it is told once.
-void releaseTypedAsThePress(unsigned int state) {
-    openFocusedWindow();
-    Sender sender;
-    pressAndHold(sender, XK_w, 'w');
-    sender.key(KeyRelease, XK_w, state);
+void releaseAs(Sender& sender, KeySym sym, int code, unsigned int state) {
+    pressAndHold(sender, sym, code);
+    sender.key(KeyRelease, sym, state);
     pumpUntil([] { return !ofGetKeyPressed(); });
-    endChild();
 }
 
+void releasePlain(Sender& sender) { releaseAs(sender, XK_w, 'w', 0); }
+void releaseWithShift(Sender& sender) { releaseAs(sender, XK_w, 'w', ShiftMask); }
 // With shift down the key of 1 types "!", a code nobody holds.
-void releaseTypedAsAnotherCharacter() {
-    openFocusedWindow();
-    Sender sender;
-    pressAndHold(sender, XK_1, '1');
-    sender.key(KeyRelease, XK_1, ShiftMask);
-    pumpUntil([] { return !ofGetKeyPressed(); });
-    endChild();
-}
+void releaseAsAnotherCharacter(Sender& sender) { releaseAs(sender, XK_1, '1', ShiftMask); }
 
-// The release went to another program's grab; the window only hears its keyboard come back.
-void releaseDuringAGrab() {
-    openFocusedWindow();
-    Sender sender;
+// The releases went to another program's grab; the window only hears its keyboard come back.
+void releaseDuringAGrab(Sender& sender) {
     pressAndHold(sender, XK_w, 'w');
     pressAndHold(sender, XK_Alt_L, 372);
     sender.focusBack();
     pumpUntil([] { return !ofGetKeyPressed(); });
-    endChild();
 }
 
-// A hold the window system never pressed (dispatched by hand) has no physical key to look at:
-// the keyboard coming back leaves it as it is.
-void handDispatchedHoldDuringAGrab() {
-    openFocusedWindow();
-    Sender sender;
+// A hold the window system never pressed (dispatched by hand) has no physical key to look at.
+void handDispatchedHoldDuringAGrab(Sender& sender) {
     ofNotifyKeyPressed('q');
     pressAndHold(sender, XK_w, 'w');
     sender.focusBack();
     pumpUntil([] { return !ofGetKeyPressed('w'); });
+}
+
+struct WatchCase {
+    const char* name;
+    void (*play)(Sender&);
+    const char* journal;
+};
+
+const WatchCase kWatchCases[] = {
+    {"a release typed as the press", releasePlain,
+     "^pressed 119\nreleased 119\nstill held: no\n$"},
+    {"a release typed as another form of the letter", releaseWithShift,
+     "^pressed 119\nreleased 119\nstill held: no\n$"},
+    {"a release typed as another character", releaseAsAnotherCharacter,
+     "^pressed 49\nreleased 49\nstill held: no\n$"},
+    {"the keyboard back after a grab", releaseDuringAGrab,
+     "^pressed 119\npressed 372\nreleased 119\nreleased 372\nstill held: no\n$"},
+    {"a hand-dispatched hold across a grab", handDispatchedHoldDuringAGrab,
+     "^pressed 113\npressed 119\nreleased 119\nstill held: yes\n$"},
+};
+
+void playInFocusedWindow(void (*play)(Sender&)) {
+    openFocusedWindow();
+    Sender sender;
+    play(sender);
     endChild();
 }
 
@@ -163,26 +172,14 @@ protected:
     }
 };
 
-TEST_F(KeyboardWatchDeathTest, AReleaseFreeglutTellsEndsTheHoldOnce) {
-    EXPECT_EXIT(releaseTypedAsThePress(0), ::testing::ExitedWithCode(0),
-                "^pressed 119\nreleased 119\nstill held: no\n$");
-    EXPECT_EXIT(releaseTypedAsThePress(ShiftMask), ::testing::ExitedWithCode(0),
-                "^pressed 119\nreleased 119\nstill held: no\n$");
-}
-
-TEST_F(KeyboardWatchDeathTest, AReleaseTypingAnotherCharacterEndsThePressUnderItsCode) {
-    EXPECT_EXIT(releaseTypedAsAnotherCharacter(), ::testing::ExitedWithCode(0),
-                "^pressed 49\nreleased 49\nstill held: no\n$");
-}
-
-TEST_F(KeyboardWatchDeathTest, TheKeyboardComingBackEndsTheHoldOfEveryKeyNoLongerDown) {
-    EXPECT_EXIT(releaseDuringAGrab(), ::testing::ExitedWithCode(0),
-                "^pressed 119\npressed 372\nreleased 119\nreleased 372\nstill held: no\n$");
-}
-
-TEST_F(KeyboardWatchDeathTest, AHoldWithNoPhysicalKeyStaysWhenTheKeyboardComesBack) {
-    EXPECT_EXIT(handDispatchedHoldDuringAGrab(), ::testing::ExitedWithCode(0),
-                "^pressed 113\npressed 119\nreleased 119\nstill held: yes\n$");
+// Each release is told once, under the press's code, whatever the release typed or whoever had
+// the keyboard. One test for all, one child after another: windows of tests run side by side
+// would take the focus from each other.
+TEST_F(KeyboardWatchDeathTest, AHoldEndsWithItsPhysicalKey) {
+    for (const WatchCase& c : kWatchCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(playInFocusedWindow(c.play), ::testing::ExitedWithCode(0), c.journal);
+    }
 }
 
 // --- The process's X error handler ------------------------------------------------------------
