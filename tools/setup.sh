@@ -11,7 +11,7 @@ packages=(
   freeglut3-dev libglew-dev libglu1-mesa-dev libgl-dev libx11-dev libxi-dev
   libfreetype-dev
   libopenal-dev libopenal1 libvorbis-dev
-  libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick openbox faketime
+  libgl1-mesa-dri xvfb xauth x11-utils x11-xkb-utils xdotool imagemagick openbox faketime
   sox libsox-fmt-all vorbis-tools
   fonts-dejavu-core
   fonts-cabinsketch fonts-dustin fonts-dkg-handwriting fonts-bwht

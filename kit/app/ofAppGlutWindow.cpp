@@ -16,6 +16,7 @@
 #include "ofAppRunner.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofKeyboardWatch.h"
 #include "ofLog.h"
 
 namespace {
@@ -24,16 +25,6 @@ ofAppGlutWindow* current = nullptr;
 // a drag reports.
 int buttonInUse = 0;
 bool windowManaged = false;
-
-// A connection of the kit's own to the window's server, beside freeglut's, that hears where the
-// keyboard goes: freeglut says nothing when the window loses it, and a key let go elsewhere sends
-// the window no release.
-Display* watcher = nullptr;
-Window gameWindow = 0;
-// A focus change or a crossing of the pointer has come since the last look; and whether the
-// keyboard was elsewhere at that look (a key pressed just before the loss may come in after it).
-bool lookAgain = false;
-bool keyboardAway = false;
 
 std::string programName() {
     char buffer[4096];
@@ -123,65 +114,13 @@ void keepRepeatsFromReleasing(Display* display) {
     }
 }
 
-// Whether window lies on the way from the root down to the pointer, through the windows that
-// contain it.
-bool pointerWithin(Window window) {
-    Window at = DefaultRootWindow(watcher);
-    for (int depth = 0; at != None && depth < 16; ++depth) {
-        if (at == window) return true;
-        Window root = None, child = None;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned int mask = 0;
-        if (!XQueryPointer(watcher, at, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
-            return false;
-        }
-        at = child;
-    }
-    return false;
-}
-
-// Keys reach the window when it has the focus, or when the focus follows the pointer (no window
-// manager has set one) or lies on an ancestor, and the pointer is inside it.
-bool windowHasKeyboard() {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(watcher, &focus, &revert);
-    if (focus == gameWindow) return true;
-    if (focus == None) return false;
-    return (focus == PointerRoot || pointerWithin(focus)) && pointerWithin(gameWindow);
-}
-
-// Looks only while a key is held, and then only after a change: the frame asks the server
-// nothing otherwise.
-void watchKeyboard() {
-    if (watcher == nullptr) return;
-    while (XPending(watcher) > 0) {
-        XEvent event;
-        XNextEvent(watcher, &event);
-        if (event.type == FocusIn || event.type == FocusOut) lookAgain = true;
-    }
-    if (!ofGetKeyPressed() || (!lookAgain && !keyboardAway)) return;
-    lookAgain = false;
-    keyboardAway = !windowHasKeyboard();
-    if (keyboardAway) ofNotifyKeyboardLost();
-}
-
-void watchFocus(Display* display, Window window) {
-    watcher = display;
-    gameWindow = window;
-    XSelectInput(watcher, gameWindow, FocusChangeMask);
-    XFlush(watcher);
-    lookAgain = true;
-    keyboardAway = false;
-}
-
 void onDisplayBeforeLoop() {
     // Before the loop runs (tests stepping the runner by hand) an expose draws nothing; the
     // frames come from the runner alone.
 }
 
 void onIdle() {
-    watchKeyboard();
+    ofKeyboardWatchUpdate();
     ofAppIdle();
 }
 
@@ -199,9 +138,9 @@ void noteProcessEnding(int status, void*) {
 void onClose() { ofExit(processEnding ? endingStatus : 0); }
 
 void onKeyboard(unsigned char key, int, int) { ofNotifyKeyPressed(key); }
-void onKeyboardUp(unsigned char key, int, int) { ofNotifyKeyReleased(key); }
+void onKeyboardUp(unsigned char key, int, int) { ofKeyboardWatchReleased(key); }
 void onSpecial(int key, int, int) { ofNotifyKeyPressed(key + OF_KEY_MODIFIER); }
-void onSpecialUp(int key, int, int) { ofNotifyKeyReleased(key + OF_KEY_MODIFIER); }
+void onSpecialUp(int key, int, int) { ofKeyboardWatchReleased(key + OF_KEY_MODIFIER); }
 
 // freeglut reports each notch of the wheel as a press and a release of buttons 3 and 4 (5 and 6
 // sideways); the game has no use for the wheel, and a notch is not a click.
@@ -220,7 +159,7 @@ void onMouse(int button, int state, int x, int y) {
 void onMotion(int x, int y) { ofNotifyMouseDragged(x, y, buttonInUse); }
 void onPassiveMotion(int x, int y) { ofNotifyMouseMoved(x, y); }
 void onPosition(int, int) { ofNotifyWindowMoved(); }
-void onEntry(int) { lookAgain = true; }
+void onEntry(int) { ofKeyboardWatchPointerCrossed(); }
 }
 
 ofAppGlutWindow::ofAppGlutWindow()
@@ -285,8 +224,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     dropExtendedPointerEvents(display, window);
     // The probe stays open as the keyboard's watcher (one window a process; a second set-up in
     // a test closes the first watcher).
-    if (watcher != nullptr) XCloseDisplay(watcher);
-    watchFocus(probe, window);
+    ofKeyboardWatchStart(probe, window);
     // Closing the window comes back to us, so the exit path runs as it does for escape.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 
@@ -335,7 +273,7 @@ void ofAppGlutWindow::runMainLoop() {
 void ofAppGlutWindow::processEvents() {
     glutMainLoopEvent();
     takeRequestedSize();
-    watchKeyboard();
+    ofKeyboardWatchUpdate();
 }
 
 void ofAppGlutWindow::swapBuffers() { glutSwapBuffers(); }

@@ -11,9 +11,11 @@ public:
     // message on stderr and ends the process with a non-zero status.
     // Input callbacks go through the ofNotify* dispatch from here on; until runMainLoop() the
     // window draws nothing by itself (a test steps the runner and draws when it chooses).
-    // The wheel's notches reach no mouse event. A held key repeats as presses alone. When the
-    // window loses the keyboard (the focus moves away, or the pointer leaves while the focus
-    // follows it), every held key is released, looked at between frames and in processEvents().
+    // The wheel's notches reach no mouse event. A held key repeats as presses alone. A hold
+    // follows the physical key its press came from (ofKeyboardWatch.h): it ends when that key
+    // is let go, whatever its release types and whoever had the keyboard grabbed then, and
+    // when the window loses the keyboard (the focus moves away, or the pointer leaves while the
+    // focus follows it); looked at between frames and in processEvents().
     void setupOpenGL(int w, int h, ofWindowMode mode);
     void toggleFullscreen();          // takes effect at the start of the next redraw
     void applyPendingFullscreen();    // the redraw's first step

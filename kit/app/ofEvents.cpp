@@ -96,6 +96,8 @@ bool ofGetKeyPressed(int key) {
     return key >= 0 && key < kKeyCount && input.keys[key];
 }
 
+int ofGetKeyHeldAs(int key) { return heldAs(key); }
+
 int ofGetMouseX() { return input.mouseX; }
 int ofGetMouseY() { return input.mouseY; }
 int ofGetPreviousMouseX() { return input.previousMouseX; }

@@ -33,6 +33,9 @@ enum {
 
 // Held-key and pointer state, kept by the input dispatch below.
 bool ofGetKeyPressed(int key = -1);   // -1: any key
+// The code under which the key that types this code is held (a letter in any of its forms, as
+// below), or -1 when it is not held.
+int ofGetKeyHeldAs(int key);
 int ofGetMouseX();
 int ofGetMouseY();
 int ofGetPreviousMouseX();

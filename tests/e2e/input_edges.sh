@@ -36,10 +36,7 @@ fi
 
 # The buttons still work: a click ends row 1, and row 2 fades in.
 xdotool click 1
-sleep 3
-shot level
-analyse scanlines level || fail "a click after the wheel did not bring the level"
-analyse boat level || fail "the level does not start with the boat at the centre"
+wait_level "a click after the wheel did not bring the level with the boat at the centre"
 
 # --- Shift during a held key: w down, shift down, w up (freeglut says "W"), shift up.
 xdotool keydown w

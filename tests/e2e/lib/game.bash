@@ -236,6 +236,20 @@ still_after() {
     analyse still "$1.b" "$1.a" || fail "the boat still moves after $2"
 }
 
+# expect_steering KEY NAME WHAT: KEY held for 0.6 s moves the boat (or the view jumps after it),
+# between pictures NAME.a and NAME.b.
+expect_steering() {
+    shot "$2.a"
+    xdotool keydown "$1"
+    sleep 0.6
+    xdotool keyup "$1"
+    sleep 1.5
+    shot "$2.b"
+    if analyse still "$2.b" "$2.a"; then
+        fail "$3"
+    fi
+}
+
 # drag_out_and_release COUNT: drags that start at the window's centre and are let go outside it.
 drag_out_and_release() {
     local x y w h cx cy i
@@ -258,4 +272,29 @@ quit_game_clean() {
     if grep -qE "ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:" "$GAME_STDERR"; then
         fail "the sanitizers reported at exit"
     fi
+}
+
+# wait_level WHAT: waits up to 20 s for row 2's picture, the terrain's scan lines with the boat
+# at the centre, as level.png (the sonar ring passing the boat can hide it for a moment).
+wait_level() {
+    local i
+    for i in $(seq 1 40); do
+        sleep 0.5
+        shot level
+        if analyse scanlines level >/dev/null && analyse boat level >/dev/null; then
+            return 0
+        fi
+    done
+    analyse scanlines level || true
+    analyse boat level || true
+    fail "$1"
+}
+
+# enter_level: two clicks take row 1 away (the first finishes its text, the second, should the
+# first only have shown it, finishes it then), and the level comes.
+enter_level() {
+    click
+    sleep 0.3
+    click
+    wait_level "the level did not come after two clicks"
 }

@@ -20,6 +20,7 @@
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "support/AllocationCounter.h"
+#include "support/WindowPump.h"
 
 // The runner on a real window under Xvfb. The process opens its window once, through
 // ofSetupOpenGL, and every test here steps the runner on it by hand.
@@ -35,16 +36,6 @@ ofAppGlutWindow* runnerWindow() {
         opened = true;
     }
     return &window;
-}
-
-// Runs the window system until the condition holds or a few seconds have passed.
-bool pumpUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300; i++) {
-        ofAppProcessEvents();
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
 }
 
 struct DrawState {
