@@ -600,6 +600,9 @@ static bool countAcrossChains(Sweep& s, const ChainBox& p, const ChainBox& q, lo
             ++from;
         }
         const float low = std::min(e.ly, e.ry), high = std::max(e.ly, e.ry);
+        if (high < q.minY || q.maxY < low) {
+            continue;
+        }
         for (int j = from; j < q.end && s.edges[s.chains[j]].lx <= e.rx; ++j) {
             --work;
             const SweepEdge& f = s.edges[s.chains[j]];
