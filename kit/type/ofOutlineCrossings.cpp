@@ -31,6 +31,9 @@ struct SweepEdge {
 
 enum EndKind { END_REMOVE = 0, END_INSERT = 1 };
 
+// The count by chains may try this many times n log2 n pairs of edges before the sweep takes over.
+static const long MERGE_BUDGET = 4;
+
 // A run of edges that follow one another left to right, along their ring or against it. The
 // sweep walks each chain in order, so the ends need no sorting: a heap of the chains, one entry
 // each, hands out the next end, as a sort of all of them would.
@@ -39,6 +42,12 @@ struct ChainCursor {
     int kind;         // whether edge comes in or leaves there
     int edge;         // chains[at]
     int at, end;      // where the cursor and its chain's end stand in Sweep::chains
+};
+
+// A chain's edges in Sweep::chains, and the box around them.
+struct ChainBox {
+    int at, end;
+    float minX, maxX, minY, maxY;
 };
 
 // Two neighbours, `low` just below `high`, meet at (x, y).
@@ -64,6 +73,7 @@ struct Sweep {
     std::vector<StatusNode> nodes;       // one for each edge, taken as it comes in
     int usedNodes = 0;
     int root = -1;
+    std::vector<ChainBox> boxes;         // the chains' boxes, for the count by chains
     double x = 0, y = 0;                 // the event being handled
     int found = 0;
 };
@@ -156,10 +166,15 @@ static void collectEdges(const std::vector<ofPolyline>& rings, Sweep& s) {
     s.edges.reserve(points);
     for (const ofPolyline& ring : rings) {
         const int first = (int)s.edges.size();
-        for (size_t i = 0; i < ring.size(); ++i) {
-            const ofVec3f& a = ring[i];
-            const ofVec3f& b = ring[(i + 1) % ring.size()];
-            if (!isFinite(a) || !isFinite(b) || (a.x == b.x && a.y == b.y)) {
+        const std::vector<ofVec3f>& corners = ring.getVertices();
+        bool aFinite = !corners.empty() && isFinite(corners[0]);
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const ofVec3f& a = corners[i];
+            const ofVec3f& b = corners[i + 1 < corners.size() ? i + 1 : 0];
+            const bool bFinite = isFinite(b);
+            const bool skip = !aFinite || !bFinite || (a.x == b.x && a.y == b.y);
+            aFinite = bFinite;
+            if (skip) {
                 continue;
             }
             SweepEdge e;
@@ -391,6 +406,13 @@ static ofVec3f toOf(const SweepEdge& e) {
     return e.reversed ? ofVec3f(e.lx, e.ly) : ofVec3f(e.rx, e.ry);
 }
 
+// The float test on two edges, the one earlier in the rings first, as the every-pair loop took them.
+static bool pairCrosses(const Sweep& s, int e, int f) {
+    const SweepEdge& first = s.edges[std::min(e, f)];
+    const SweepEdge& second = s.edges[std::max(e, f)];
+    return edgesCross(fromOf(first), toOf(first), fromOf(second), toOf(second));
+}
+
 // Two edges have just become neighbours: if they cross ahead, the sweep will swap them there.
 static void tryPair(Sweep& s, int low, int high) {
     if (low < 0 || high < 0) {
@@ -401,9 +423,7 @@ static void tryPair(Sweep& s, int low, int high) {
     if (!mayMeet(l, h)) {
         return;
     }
-    const SweepEdge& first = low < high ? l : h;
-    const SweepEdge& second = low < high ? h : l;
-    if (!edgesCross(fromOf(first), toOf(first), fromOf(second), toOf(second))) {
+    if (!pairCrosses(s, low, high)) {
         return;
     }
     CrossEvent c;
@@ -493,6 +513,134 @@ static void removeEnd(Sweep& s, ChainCursor c) {
     }
 }
 
+// ---- The usual glyph: a few chains, taken two by two ----
+//
+// Two edges of one chain lie apart on x but where one ends and the next begins, or on both sides
+// of an upright run. So only edges of two chains whose boxes meet can cross, and along x both
+// chains are in order: walked together, each edge of one is tried against the run of the other's
+// edges that overlap it on x, which is next to nothing over the sweep on the few chains of a
+// letter. Its work is held to a budget of n log2 n: a drawing of many chains, or of chains whose
+// boxes nearly all meet, goes to the sweep instead, whose bound holds on any input. Every pair
+// the float test could take for a crossing is tried, so this count is the every-pair count.
+
+static bool upright(const Sweep& s, int at) {
+    const SweepEdge& e = s.edges[s.chains[at]];
+    return e.lx == e.rx;
+}
+
+static int log2Ceil(size_t n) {
+    int bits = 0;
+    while (((size_t)1 << bits) < n) {
+        ++bits;
+    }
+    return bits;
+}
+
+// The cursors are set one at each chain's left end, before they are made a heap.
+static void boxChains(Sweep& s) {
+    s.boxes.clear();
+    for (const ChainCursor& c : s.cursors) {
+        ChainBox b{c.at, c.end, s.edges[s.chains[c.at]].lx, s.edges[s.chains[c.end - 1]].rx, 0, 0};
+        b.minY = b.maxY = s.edges[s.chains[c.at]].ly;
+        for (int at = c.at; at < c.end; ++at) {
+            b.minY = std::min(b.minY, s.edges[s.chains[at]].ry);
+            b.maxY = std::max(b.maxY, s.edges[s.chains[at]].ry);
+        }
+        s.boxes.push_back(b);
+    }
+}
+
+// As the float test's own first look: boxes that only touch still meet.
+static bool boxesMeet(const ChainBox& a, const ChainBox& b) {
+    return !(a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY);
+}
+
+static void countPair(Sweep& s, int e, int f) {
+    if (pairCrosses(s, e, f)) {
+        s.found++;
+    }
+}
+
+// The edges on either side of an upright run meet on x at the run, and rounding can take them to
+// cross there. An upright edge itself has all its neighbours' ends at its x on the line through
+// it, and a plain join shares a point: neither can count.
+static void countAcrossUprights(Sweep& s, const ChainBox& b) {
+    for (int at = b.at; at < b.end;) {
+        if (!upright(s, at)) {
+            ++at;
+            continue;
+        }
+        int past = at;
+        while (past < b.end && upright(s, past)) {
+            ++past;
+        }
+        if (at > b.at && past < b.end) {
+            countPair(s, s.chains[at - 1], s.chains[past]);
+        }
+        at = past;
+    }
+}
+
+// Tries each edge of p against the edges of q that overlap it on x, as long as the work lasts.
+// Edges apart on y fail the float test's first look, and two upright edges at one x are passed
+// over: their four ends lie on one vertical line, where the float test finds no side at all.
+static bool countAcrossChains(Sweep& s, const ChainBox& p, const ChainBox& q, long& work,
+                              int limit) {
+    work -= (p.end - p.at) + (q.end - q.at);
+    int from = q.at;
+    for (int i = p.at; i < p.end && work >= 0; ++i) {
+        const SweepEdge& e = s.edges[s.chains[i]];
+        if (e.rx < q.minX) {
+            continue;
+        }
+        if (e.lx > q.maxX) {
+            break;
+        }
+        while (from < q.end && s.edges[s.chains[from]].rx < e.lx) {
+            ++from;
+        }
+        const float low = std::min(e.ly, e.ry), high = std::max(e.ly, e.ry);
+        if (high < q.minY || q.maxY < low) {
+            continue;
+        }
+        for (int j = from; j < q.end && s.edges[s.chains[j]].lx <= e.rx; ++j) {
+            --work;
+            const SweepEdge& f = s.edges[s.chains[j]];
+            if (std::max(f.ly, f.ry) < low || high < std::min(f.ly, f.ry) ||
+                (e.lx == e.rx && f.lx == f.rx)) {
+                continue;
+            }
+            countPair(s, s.chains[i], s.chains[j]);
+            if (s.found >= limit) {
+                return true;
+            }
+        }
+    }
+    return work >= 0;
+}
+
+// Counts by chains, or says that the drawing is one for the sweep.
+static bool countByChains(Sweep& s, int limit) {
+    const size_t chains = s.cursors.size();
+    const long budget = (long)s.edges.size() * log2Ceil(s.edges.size());
+    if ((long)(chains * (chains - 1) / 2) > budget) {
+        return false;
+    }
+    boxChains(s);
+    long work = MERGE_BUDGET * budget;
+    for (size_t i = 0; i < chains && s.found < limit; ++i) {
+        countAcrossUprights(s, s.boxes[i]);
+        for (size_t j = i + 1; j < chains && s.found < limit; ++j) {
+            if (boxesMeet(s.boxes[i], s.boxes[j]) &&
+                !countAcrossChains(s, s.boxes[i], s.boxes[j], work, limit)) {
+                return false;
+            }
+        }
+    }
+    s.found = std::min(s.found, limit);
+    return true;
+}
+
 static void prepare(const std::vector<ofPolyline>& rings, Sweep& s) {
     s.edges.clear();
     s.chains.clear();
@@ -502,22 +650,15 @@ static void prepare(const std::vector<ofPolyline>& rings, Sweep& s) {
     s.root = -1;
     s.found = 0;
     collectEdges(rings, s);
+}
+
+static void sweep(Sweep& s, int limit) {
     std::make_heap(s.cursors.begin(), s.cursors.end(), cursorLater);
     // No end has been handled yet: no finite point sorts as this one.
     s.lastEnd = ~(uint64_t)0;
     if (s.nodes.size() < s.edges.size()) {
         s.nodes.resize(s.edges.size());
     }
-}
-
-int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
-    if (limit <= 0) {
-        return 0;
-    }
-    // The font counts every glyph it loads, one after another: the storage stays from call to
-    // call, so that only a glyph larger than any before makes it grow.
-    static thread_local Sweep s;
-    prepare(rings, s);
     while (s.found < limit) {
         const bool haveEnd = !s.cursors.empty();
         if (!s.crossings.empty() &&
@@ -544,6 +685,20 @@ int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
         } else {
             break;
         }
+    }
+}
+
+int ofCountCrossings(const std::vector<ofPolyline>& rings, int limit) {
+    if (limit <= 0) {
+        return 0;
+    }
+    // The font counts every glyph it loads, one after another: the storage stays from call to
+    // call, so that only a glyph larger than any before makes it grow.
+    static thread_local Sweep s;
+    prepare(rings, s);
+    if (!countByChains(s, limit)) {
+        s.found = 0;
+        sweep(s, limit);
     }
     return s.found;
 }

@@ -26,13 +26,17 @@ std::vector<ofPolyline> polylines(const Rings& rings) {
     return out;
 }
 
-// ---- The reference: every pair of edges, in double ----
+// ---- The reference: every pair of edges ----
 
-double orient(const ofVec3f& p, const ofVec3f& q, const ofVec3f& r) {
-    return ((double)q.x - p.x) * ((double)r.y - p.y) - ((double)q.y - p.y) * ((double)r.x - p.x);
+// In double the orientation of float points is all but exact; in float it is the very test the
+// font has always judged glyphs by, rounding and all.
+template <typename Number>
+Number orient(const ofVec3f& p, const ofVec3f& q, const ofVec3f& r) {
+    return ((Number)q.x - p.x) * ((Number)r.y - p.y) - ((Number)q.y - p.y) * ((Number)r.x - p.x);
 }
 
-bool strictlyApart(double a, double b) { return (a > 0 && b < 0) || (a < 0 && b > 0); }
+template <typename Number>
+bool strictlyApart(Number a, Number b) { return (a > 0 && b < 0) || (a < 0 && b > 0); }
 
 struct Edge {
     ofVec3f a, b;
@@ -48,7 +52,16 @@ std::vector<Edge> edgesOf(const Rings& rings) {
     return edges;
 }
 
-// How many pairs of edges have each one's ends strictly on both sides of the other's line.
+bool boxesApart(const Edge& e, const Edge& f) {
+    return std::max(e.a.x, e.b.x) < std::min(f.a.x, f.b.x) ||
+           std::max(f.a.x, f.b.x) < std::min(e.a.x, e.b.x) ||
+           std::max(e.a.y, e.b.y) < std::min(f.a.y, f.b.y) ||
+           std::max(f.a.y, f.b.y) < std::min(e.a.y, e.b.y);
+}
+
+// How many pairs of edges, the earlier first, have each one's ends strictly on both sides of the
+// other's line.
+template <typename Number = double>
 int everyPairCount(const Rings& rings) {
     const std::vector<Edge> edges = edgesOf(rings);
     int count = 0;
@@ -56,8 +69,9 @@ int everyPairCount(const Rings& rings) {
         for (size_t j = i + 1; j < edges.size(); ++j) {
             const Edge& e = edges[i];
             const Edge& f = edges[j];
-            if (strictlyApart(orient(e.a, e.b, f.a), orient(e.a, e.b, f.b)) &&
-                strictlyApart(orient(f.a, f.b, e.a), orient(f.a, f.b, e.b))) {
+            if (!boxesApart(e, f) &&
+                strictlyApart(orient<Number>(e.a, e.b, f.a), orient<Number>(e.a, e.b, f.b)) &&
+                strictlyApart(orient<Number>(f.a, f.b, e.a), orient<Number>(f.a, f.b, e.b))) {
                 ++count;
             }
         }
@@ -82,14 +96,11 @@ bool inGeneralPosition(const Rings& rings, double tie) {
     const std::vector<Edge> edges = edgesOf(rings);
     for (const Edge& e : edges) {
         for (const Edge& f : edges) {
-            if (std::max(e.a.x, e.b.x) < std::min(f.a.x, f.b.x) ||
-                std::max(f.a.x, f.b.x) < std::min(e.a.x, e.b.x) ||
-                std::max(e.a.y, e.b.y) < std::min(f.a.y, f.b.y) ||
-                std::max(f.a.y, f.b.y) < std::min(e.a.y, e.b.y)) {
+            if (boxesApart(e, f)) {
                 continue;
             }
             for (const ofVec3f& p : {f.a, f.b}) {
-                if (p != e.a && p != e.b && std::fabs(orient(e.a, e.b, p)) <= tie) {
+                if (p != e.a && p != e.b && std::fabs(orient<double>(e.a, e.b, p)) <= tie) {
                     return false;
                 }
             }
@@ -114,12 +125,35 @@ std::vector<ofVec3f> randomRing(std::mt19937& random, int points, bool grid) {
     return ring;
 }
 
-Rings randomRings(std::mt19937& random, bool grid) {
+// A loop that turns back on x only a few times, as the strokes of a letter do: an ellipse, a
+// figure eight, or a knot of up to six runs, crossing itself and the other loops here and there.
+std::vector<ofVec3f> randomLoop(std::mt19937& random) {
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    // Waves with a common factor would trace one loop over and over.
+    const int waves[][2] = {{1, 1}, {1, 2}, {2, 1}, {1, 3}, {3, 1}, {2, 3}, {3, 2}};
+    std::uniform_int_distribution<int> points(3, 60), pick(0, 6);
+    const int n = points(random), w = pick(random);
+    const int acrossWaves = waves[w][0], upWaves = waves[w][1];
+    const float cx = 200 * unit(random), cy = 200 * unit(random), phase = 3 * unit(random);
+    const float rx = 50 + 200 * std::fabs(unit(random)), ry = 50 + 200 * std::fabs(unit(random));
+    std::vector<ofVec3f> ring;
+    for (int i = 0; i < n; ++i) {
+        const float t = 2 * (float)M_PI * (float)i / (float)n;
+        ring.push_back(ofVec3f(cx + rx * std::cos(acrossWaves * t + phase), cy + ry * std::sin(upWaves * t)));
+    }
+    return ring;
+}
+
+enum RingKind { ON_A_GRID, ANYWHERE, LOOPS };
+
+// Points anywhere make rings of many short chains, past what the count by chains takes on: they
+// go to the sweep. Loops make the few long chains of a letter.
+Rings randomRings(std::mt19937& random, RingKind kind) {
     std::uniform_int_distribution<int> ringCount(1, 3);
     std::uniform_int_distribution<int> size(1, 40);
     Rings rings(ringCount(random));
     for (std::vector<ofVec3f>& ring : rings) {
-        ring = randomRing(random, size(random), grid);
+        ring = kind == LOOPS ? randomLoop(random) : randomRing(random, size(random), kind == ON_A_GRID);
     }
     return rings;
 }
@@ -169,6 +203,18 @@ TEST_P(ofOutlineCrossingsExactTest, CountsWhereEdgesCrossStrictly) {
     EXPECT_EQ(ofCountCrossings(polylines(c.rings), c.limit), c.crossings);
 }
 
+TEST_P(ofOutlineCrossingsExactTest, CountsTheSameAmongManyRingsFarOff) {
+    // So many small rings are more chains than the count by chains takes on: the sweep counts
+    // the drawing, and the rings far off add nothing.
+    const ExactCase& c = GetParam();
+    Rings rings = c.rings;
+    for (int i = 0; i < 30; ++i) {
+        const float x = 1000.0f + 10.0f * (float)i;
+        rings.push_back({{x, 0}, {x + 4, 1}, {x + 1, 5}});
+    }
+    EXPECT_EQ(ofCountCrossings(polylines(rings), c.limit), c.crossings);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ofOutlineCrossingsExactTest, ::testing::ValuesIn(exactCases()),
                          [](const ::testing::TestParamInfo<ExactCase>& param) {
                              return param.param.name;
@@ -194,12 +240,14 @@ TEST(ofOutlineCrossingsTest, TheSameRingsWhereverTheyStartAndWhicheverWayTheyRun
 
 TEST(ofOutlineCrossingsTest, RandomRingsCountAsEveryPairDoes) {
     std::mt19937 random(20240611);
-    int compared = 0, crossings = 0;
-    for (int round = 0; round < 3000; ++round) {
-        const bool grid = round % 2 == 0;
-        const Rings rings = randomRings(random, grid);
-        // On the grid every product is exact in float; elsewhere keep clear of near ties.
-        if (!inGeneralPosition(rings, grid ? 0.0 : 4.0)) {
+    int compared[3] = {}, crossings[3] = {};
+    for (int round = 0; round < 4500; ++round) {
+        const RingKind kind = (RingKind)(round % 3);
+        const Rings rings = randomRings(random, kind);
+        // On the grid every product is exact in float; elsewhere keep clear of near ties, by
+        // more than rounding can cost where points lie far apart.
+        const double tie[] = {0.0, 4.0, 0.5};
+        if (!inGeneralPosition(rings, tie[kind])) {
             continue;
         }
         const int expected = everyPairCount(rings);
@@ -208,12 +256,34 @@ TEST(ofOutlineCrossingsTest, RandomRingsCountAsEveryPairDoes) {
         const int stop = limit(random);
         ASSERT_EQ(ofCountCrossings(polylines(rings), stop), std::min(stop, expected))
             << "round " << round;
-        ++compared;
-        crossings += expected;
+        ++compared[kind];
+        crossings[kind] += expected;
     }
     // The filter must leave most rings, and they must cross a good deal, for this to say much.
-    EXPECT_GT(compared, 2000);
-    EXPECT_GT(crossings, 100 * compared);
+    for (int kind : {ON_A_GRID, ANYWHERE, LOOPS}) {
+        EXPECT_GT(compared[kind], 800) << kind;
+    }
+    EXPECT_GT(crossings[ON_A_GRID] + crossings[ANYWHERE], 100 * (compared[ON_A_GRID] + compared[ANYWHERE]));
+    EXPECT_GT(crossings[LOOPS], 3 * compared[LOOPS]);
+}
+
+TEST(ofOutlineCrossingsTest, EdgesEitherSideOfAnUprightRunCountAsTheFloatTestTakesThem) {
+    // Within a chain, the edges before and after a hair-high upright edge meet on x at its x, and
+    // there the float test, rounding, takes them to cross although they do not: the count is the
+    // float test's every-pair count, so those two are tried as any other pair.
+    const Rings tied[] = {
+        {{{108.005783f, -333.060974f}, {11.5541124f, -99.8226471f}, {11.5541124f, -99.8226547f},
+          {-27.7809811f, -4.70298576f}, {50, -500}}},
+        {{{18.0861588f, -45.1165848f}, {4.96439457f, -15.2136507f}, {4.96439457f, -15.2136517f},
+          {3.60029674f, -12.1050358f}, {10, -60}}},
+        {{{11.9959946f, -33.1532249f}, {-5.79905272f, 12.913249f}, {-5.79905272f, 12.9132471f},
+          {-7.81142139f, 18.1227131f}, {0, -50}}},
+    };
+    for (const Rings& rings : tied) {
+        ASSERT_EQ(everyPairCount<double>(rings), 0);
+        ASSERT_EQ(everyPairCount<float>(rings), 1);
+        EXPECT_EQ(ofCountCrossings(polylines(rings), 100), 1) << rings[0][0].x;
+    }
 }
 
 TEST(ofOutlineCrossingsTest, DegenerateRingsNeverCountMoreThanEveryPairDoes) {
