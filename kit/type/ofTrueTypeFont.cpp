@@ -208,11 +208,11 @@ static long long pointsOf(const ofPath& path) {
     return n;
 }
 
-// The glyph's outline as a simplified path, not yet tessellated; or false, with one error naming
-// the font and the character, when it is too large even cut coarsest, keeps more points than a
-// glyph may, or crosses itself in too many places.
+// The glyph's outline as a simplified path, not yet tessellated, with the points it keeps; or
+// false, with one error naming the font and the character, when it is too large even cut
+// coarsest, keeps more points than a glyph may, or crosses itself in too many places.
 static bool outlineToPath(FT_Outline* outline, float simplifyAmt, const std::string& fontPath,
-                          int code, OutlineWalk& walk, ofPath& path) {
+                          int code, OutlineWalk& walk, ofPath& path, long long& kept) {
     if (!flattenOutline(outline, walk)) {
         const std::string limit = std::to_string(MAX_FLATTENED_POINTS);
         logLeftOut(fontPath, code, "has more than " + limit + " outline points; left out");
@@ -221,19 +221,18 @@ static bool outlineToPath(FT_Outline* outline, float simplifyAmt, const std::str
     for (size_t i = 0; i < walk.ringCount; ++i) {
         addRing(walk.rings[i], simplifyAmt, path);
     }
-    if (pointsOf(path) > (long long)MAX_GLYPH_POINTS) {
-        const std::string limit = std::to_string(MAX_GLYPH_POINTS);
-        logLeftOut(fontPath, code, "keeps more than " + limit + " outline points; left out");
-        path.clear();
-        return false;
+    kept = pointsOf(path);
+    std::string why;
+    if (kept > (long long)MAX_GLYPH_POINTS) {
+        why = "keeps more than " + std::to_string(MAX_GLYPH_POINTS) + " outline points";
+    } else if (ofCountCrossings(path.getOutline(), MAX_GLYPH_CROSSINGS + 1) > MAX_GLYPH_CROSSINGS) {
+        why = "crosses itself in more than " + std::to_string(MAX_GLYPH_CROSSINGS) + " places";
+    } else {
+        return true;
     }
-    if (ofCountCrossings(path.getOutline(), MAX_GLYPH_CROSSINGS + 1) > MAX_GLYPH_CROSSINGS) {
-        const std::string limit = std::to_string(MAX_GLYPH_CROSSINGS);
-        logLeftOut(fontPath, code, "crosses itself in more than " + limit + " places; left out");
-        path.clear();
-        return false;
-    }
-    return true;
+    logLeftOut(fontPath, code, why + "; left out");
+    path.clear();
+    return false;
 }
 
 bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool antialiased,
@@ -284,6 +283,7 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool an
 
     OutlineWalk walk;
     long long cost = 0;
+    long long kept = 0;
     const int first = fullCharacterSet ? 0 : FIRST_SMALL_SET_CODE;
     const int last = fullCharacterSet ? CHARACTER_CODES - 1 : LAST_SMALL_SET_CODE;
     for (int code = first; code <= last; ++code) {
@@ -299,8 +299,8 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontSize, bool an
         // whose outline is left out keeps its advance, so the text around it keeps its spacing.
         glyph.advance = (int)((face->glyph->advance.x + 32) >> 6);
         if (makeContours && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-            outlineToPath(&face->glyph->outline, simplifyAmt, path, code, walk, glyph.contour)) {
-            const long long kept = pointsOf(glyph.contour);
+            outlineToPath(&face->glyph->outline, simplifyAmt, path, code, walk, glyph.contour,
+                          kept)) {
             cost += kept * kept;
         }
     }

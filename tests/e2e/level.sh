@@ -21,15 +21,9 @@ if analyse scanlines interlude >/dev/null; then
 fi
 
 # The first click finishes the shown text; a second, should the first only have shown it,
-# finishes it then, or falls on the level's fade-in, which does not hear the mouse.
-click
-sleep 0.3
-click
-# Two seconds of fade-in, and a little more.
-sleep 3
-shot level
-analyse scanlines level || fail "row 2 does not show the terrain's scan lines"
-analyse boat level || fail "the boat is not at the centre of the picture"
+# finishes it then, or falls on the level's fade-in, which does not hear the mouse. Row 2 then
+# shows the terrain's scan lines with the boat at the centre.
+enter_level
 
 # Up, held: the boat turns and moves off the centre; within the middle of the view the camera
 # stays put.
